@@ -1,0 +1,105 @@
+#include "model/section.h"
+
+#include <wx/stream.h>
+#include <wx/txtstrm.h>
+
+namespace {
+
+struct SectionNameEntry
+{
+    int id;
+    const char* name;
+};
+
+// Searched in order; the first name of an id is the one writers use.
+const SectionNameEntry SectionNames[] = {
+    {1, "Reactions"},
+    {1, "Mechanism"},
+    {2, "Additional substances"},
+    {2, "Additional"},
+    {2, "AddSubst"},
+    {3, "Nonstandard equations"},
+    {3, "Nonstandard"},
+    {4, "Initial concentrations"},
+    {4, "Initial"},
+    {4, "InitConc"},
+    {5, "Temperature"},
+    {6, "Time grid"},
+    {6, "Time"},
+    {6, "Times"},
+    {7, "Experimental data"},
+    {7, "Experimental"},
+    {7, "Experiment"},
+    {8, "End of data"},
+    {8, "End"},
+    {8, "EOD"},
+    {9, "Error"},
+    {10, "EOF"},
+};
+
+bool EqualsAsciiNoCase(const wxString& a, const char* b)
+{
+    size_t i = 0;
+    for (; b[i]; ++i) {
+        if (i >= a.length())
+            return false;
+        wxUniChar ca = a[i];
+        char cb = b[i];
+        if (ca >= 'a' && ca <= 'z')
+            ca = wxUniChar(ca.GetValue() - 32);
+        if (cb >= 'a' && cb <= 'z')
+            cb = static_cast<char>(cb - 32);
+        if (ca != wxUniChar(cb))
+            return false;
+    }
+    return i == a.length();
+}
+
+}  // namespace
+
+int SectionIdFromName(const wxString& name)
+{
+    for (const SectionNameEntry& e : SectionNames)
+        if (EqualsAsciiNoCase(name, e.name))
+            return e.id;
+    return SectionNone;
+}
+
+wxString SectionName(int id)
+{
+    for (const SectionNameEntry& e : SectionNames)
+        if (e.id == id)
+            return wxString::FromAscii(e.name);
+    return wxString();
+}
+
+wxString SectionHeader(int id)
+{
+    return wxT("\n<") + SectionName(id) + wxT(">\n\n");
+}
+
+bool ReadTaskLine(wxTextInputStream& in, wxString& line)
+{
+    const wxInputStream& raw = in.GetInputStream();
+    if (!raw.IsOk() && raw.GetLastError() != wxSTREAM_EOF)
+        return false;
+    line = in.ReadLine();
+    // ReadLine gives an empty text both for an empty line and at the end;
+    // only the stream's state tells them apart.
+    return !(line.empty() && raw.Eof());
+}
+
+bool IsSectionHeader(const wxString& line)
+{
+    for (wxUniChar c : line) {
+        if (c == ' ' || c == '\t')
+            continue;
+        return c == '<';
+    }
+    return false;
+}
+
+wxString EndOfFileHeader()
+{
+    return wxT("<") + SectionName(SectionEOF) + wxT(">");
+}

@@ -1,0 +1,35 @@
+// Framing shared by every reader and writer of task-file sections.
+#pragma once
+
+#include <wx/string.h>
+
+class wxTextInputStream;
+
+enum SectionId
+{
+    SectionNone = 0,
+    SectionReactions = 1,
+    SectionAdditional = 2,
+    SectionNonstandard = 3,
+    SectionInitial = 4,
+    SectionTemperature = 5,
+    SectionTimeGrid = 6,
+    SectionExperimental = 7,
+    SectionEndOfData = 8,
+    SectionError = 9,
+    SectionEOF = 10
+};
+
+// Id of a section name (whole name, ASCII case ignored), 0 when unknown.
+int SectionIdFromName(const wxString& name);
+// The name writers use for an id; empty for an unknown id.
+wxString SectionName(int id);
+// "\n<Name>\n\n", the opening every section writer but the first uses.
+wxString SectionHeader(int id);
+
+// Reads one line; false at the end of the stream (no line read).
+bool ReadTaskLine(wxTextInputStream& in, wxString& line);
+// True when the line (after leading blanks) opens a section.
+bool IsSectionHeader(const wxString& line);
+// What a section reader returns when the file ends inside its section: "<EOF>".
+wxString EndOfFileHeader();
