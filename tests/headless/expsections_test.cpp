@@ -1,0 +1,448 @@
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <clocale>
+#include <string>
+
+#include <wx/sstream.h>
+#include <wx/txtstrm.h>
+
+#include "model/expdata.h"
+#include "model/section.h"
+
+namespace {
+
+void Put(ExpDataTable& t, int row, int col, double v, uint32_t extra = 0)
+{
+    ExpValue& cell = col == 0 ? t.rows[row].time : t.rows[row].values[col - 1];
+    cell.value = v;
+    cell.flags = ExpPresent | extra;
+}
+
+// Three columns, B hidden; a missing cell, an excluded row, an excluded
+// cell and a row with values but no time.
+void MakeFixture(ExpDataTable& t)
+{
+    for (const char* name : {"A", "B", "C"}) {
+        t.AddColumnName(name);
+        t.AppendCols(1);
+    }
+    t.columns[0].weight = 0.5;
+    t.columns[1].weight = 2.0;
+    t.columns[1].hidden = true;
+    t.columns[2].weight = 1.25;
+    Put(t, 0, 0, 0.0);
+    Put(t, 0, 1, 1.0);
+    Put(t, 0, 2, 2.0);
+    Put(t, 1, 0, 0.5, ExpExcluded);
+    Put(t, 1, 2, -3.25e-5);
+    Put(t, 1, 3, 1e10);
+    Put(t, 2, 1, 7.0);
+    Put(t, 3, 0, 2.0);
+    Put(t, 3, 1, 4.0, ExpExcluded);
+    Put(t, 3, 3, 1.5);
+}
+
+const char* const FixtureSection =
+    "\n<Experimental data>\n\n"
+    "1. [A], weight = 0.5000\n"
+    "2. [B], weight = 2.000, hide\n"
+    "3. [C], weight = 1.250\n"
+    "\nWeghting mode: use weight values\n"
+    "\n    t          1          2          3    \n"
+    "0.000e+00, 1.000e+00, 2.000e+00,          \n"
+    "5.000e-01,          ,-3.250e-05, 1.000e+10\n"
+    "2.000e+00, 4.000e+00,          , 1.500e+00\n";
+
+wxString Write(ExpDataTable& t)
+{
+    wxStringOutputStream raw;
+    wxTextOutputStream out(raw, wxEOL_UNIX);
+    t.WriteSection(out);
+    out.Flush();
+    return raw.GetString();
+}
+
+wxString Report(const ExpDataTable& t)
+{
+    wxStringOutputStream raw;
+    wxTextOutputStream out(raw, wxEOL_UNIX);
+    t.WriteReport(out);
+    out.Flush();
+    return raw.GetString();
+}
+
+// Reads a section body into the table; returns the line that ended it.
+wxString Read(ExpDataTable& t, const wxString& body)
+{
+    wxStringInputStream raw(body);
+    wxTextInputStream in(raw);
+    wxString line = "<Experimental data>";
+    t.ReadSection(line, in);
+    return line;
+}
+
+// Reads what WriteSection wrote: its header first, as the task file does.
+wxString ReadWritten(ExpDataTable& t, const wxString& text)
+{
+    wxStringInputStream raw(text);
+    wxTextInputStream in(raw);
+    wxString line;
+    while (ReadTaskLine(in, line) && !IsSectionHeader(line)) {
+    }
+    EXPECT_EQ(line, "<Experimental data>");
+    t.ReadSection(line, in);
+    return line;
+}
+
+// Switches LC_NUMERIC for the test's lifetime.
+class NumericLocale
+{
+public:
+    explicit NumericLocale(const char* name) : m_saved(std::setlocale(LC_NUMERIC, nullptr))
+    {
+        ok = std::setlocale(LC_NUMERIC, name) != nullptr;
+    }
+    ~NumericLocale() { std::setlocale(LC_NUMERIC, m_saved.c_str()); }
+    bool ok;
+
+private:
+    std::string m_saved;
+};
+
+bool Present(const ExpValue& v, double value)
+{
+    return v.flags == ExpPresent && v.value == value;
+}
+
+}  // namespace
+
+TEST(ExpSections, WritesTheSectionLayoutInAnyLocale)
+{
+    for (const char* locale : {"C", "de_DE.UTF-8"}) {
+        NumericLocale numeric(locale);
+        if (!numeric.ok)
+            continue;
+        ExpDataTable t;
+        MakeFixture(t);
+        EXPECT_TRUE(t.modified);
+        EXPECT_EQ(Write(t), FixtureSection) << locale;
+        EXPECT_FALSE(t.modified);
+    }
+}
+
+TEST(ExpSections, WriteThenReadKeepsWhatTheFileHolds)
+{
+    NumericLocale numeric("de_DE.UTF-8");   // ',' must not matter either way
+    ExpDataTable a;
+    MakeFixture(a);
+    a.autoWeighting = true;
+    ExpDataTable b;
+    EXPECT_EQ(ReadWritten(b, Write(a) + "\n<End of data>\n"), "<End of data>");
+
+    EXPECT_EQ(b.GetNumberCols(), 4);
+    EXPECT_TRUE(b.autoWeighting);
+    for (int c = 0; c < 3; ++c) {
+        EXPECT_EQ(b.columns[c].name, a.columns[c].name);
+        EXPECT_EQ(b.columns[c].hidden, a.columns[c].hidden);
+        EXPECT_EQ(b.columns[c].weight, a.columns[c].weight);
+    }
+    // Rows with a time, in order; excluded marks are not kept and values
+    // without a time are not stored.
+    EXPECT_TRUE(Present(b.rows[0].time, 0.0));
+    EXPECT_TRUE(Present(b.rows[0].values[0], 1.0));
+    EXPECT_TRUE(Present(b.rows[0].values[1], 2.0));
+    EXPECT_EQ(b.rows[0].values[2].flags, 0u);
+    EXPECT_TRUE(Present(b.rows[1].time, 0.5));
+    EXPECT_EQ(b.rows[1].values[0].flags, 0u);
+    EXPECT_TRUE(Present(b.rows[1].values[1], -3.25e-5));
+    EXPECT_TRUE(Present(b.rows[1].values[2], 1e10));
+    EXPECT_TRUE(Present(b.rows[2].time, 2.0));
+    EXPECT_TRUE(Present(b.rows[2].values[0], 4.0));
+    EXPECT_TRUE(Present(b.rows[2].values[2], 1.5));
+    EXPECT_EQ(b.rows[3].time.flags, 0u);
+    EXPECT_EQ(b.rows[3].values[0].flags, 0u);
+    EXPECT_EQ(b.CountRows(), 3);
+
+    // Written again, the text is the same as the first time less what was lost.
+    ExpDataTable c;
+    ReadWritten(c, Write(b));
+    EXPECT_EQ(Write(c), Write(b));
+}
+
+TEST(ExpSections, OneColumnHasNoWeightsAndNoTableWithoutTimes)
+{
+    ExpDataTable t;
+    t.AddColumnName("X_1");
+    t.AppendCols(1);
+    t.columns[0].weight = 3.0;
+    t.columns[0].hidden = true;
+    Put(t, 0, 1, 5.0);   // no time: no table
+    EXPECT_EQ(Write(t), "\n<Experimental data>\n\n1. [X_1], hide\n");
+
+    ExpDataTable back;
+    back.autoWeighting = true;
+    EXPECT_EQ(ReadWritten(back, Write(t)), "<EOF>");
+    EXPECT_EQ(back.GetNumberCols(), 2);
+    EXPECT_EQ(back.columns[0].name, "X_1");
+    EXPECT_TRUE(back.columns[0].hidden);
+    EXPECT_EQ(back.columns[0].weight, 1.0);
+    EXPECT_TRUE(back.autoWeighting);
+
+    ExpDataTable empty;
+    empty.modified = true;
+    EXPECT_EQ(Write(empty), "");
+    EXPECT_FALSE(empty.modified);
+}
+
+TEST(ExpSections, ColumnAndKeyLines)
+{
+    struct Case
+    {
+        const char* text;
+        int columns;        // column count after reading
+        int column;         // data column checked (1-based)
+        const char* name;
+        bool hidden;
+        double weight;
+        int autoWeighting;  // -1: stays as it was (off)
+    };
+    const Case cases[] = {
+        {"2. [B], hidden, weight = 0.5", 3, 2, "B", true, 0.5, -1},
+        {"1. [A] weight=2 HIDE", 2, 1, "A", true, 2.0, -1},
+        {"1. [A], weight 1e-3", 2, 1, "A", false, 1e-3, -1},
+        {"1. [A], weight = -2", 2, 1, "A", false, 1.0, -1},     // a sign: ignored
+        {"20. [k_2]", 21, 20, "k_2", false, 1.0, -1},
+        {"  3. [C]\n# note\n1. [A]", 4, 1, "A", false, 1.0, -1},
+        {"1 [A]", 1, 1, "", false, 1.0, -1},                   // no point: skipped
+        {"1. A", 1, 1, "", false, 1.0, -1},
+        {"1. [A]\nWeghting mode: AUTO", 2, 1, "A", false, 1.0, 1},
+        {"1. [A]\nweghting = auto values", 2, 1, "A", false, 1.0, 1},
+        {"1. [A]\nWeghting: use weight values", 2, 1, "A", false, 1.0, 0},
+        {"1. [A]\nWeighting mode: auto", 2, 1, "A", false, 1.0, -1},
+        {"1. [A]\nWeghting auto", 2, 1, "A", false, 1.0, -1},  // no separator
+    };
+    for (const Case& c : cases) {
+        ExpDataTable t;
+        EXPECT_EQ(Read(t, c.text), "<EOF>") << c.text;
+        EXPECT_EQ(t.GetNumberCols(), c.columns) << c.text;
+        const ExpDataColInfo& info = t.columns[c.column - 1];
+        EXPECT_EQ(info.name, c.name) << c.text;
+        EXPECT_EQ(info.hidden, c.hidden) << c.text;
+        EXPECT_EQ(info.weight, c.weight) << c.text;
+        if (c.autoWeighting >= 0)
+            EXPECT_EQ(t.autoWeighting, c.autoWeighting == 1) << c.text;
+        else
+            EXPECT_FALSE(t.autoWeighting) << c.text;
+    }
+}
+
+TEST(ExpSections, TableRows)
+{
+    const char* const columns = "1. [A]\n2. [B]\n3. [C]\n";
+    {
+        // Listed columns only; the others stay as they were.
+        ExpDataTable t;
+        Put(t, 0, 2, 9.0);
+        EXPECT_EQ(Read(t, wxString(columns) + "t 1 3\n0.5,1.0,2.0\n\n<Time>"), "<Time>");
+        EXPECT_TRUE(Present(t.rows[0].time, 0.5));
+        EXPECT_TRUE(Present(t.rows[0].values[0], 1.0));
+        EXPECT_TRUE(Present(t.rows[0].values[1], 9.0));
+        EXPECT_TRUE(Present(t.rows[0].values[2], 2.0));
+    }
+    {
+        // The first comma separates the time from column 1.
+        ExpDataTable t;
+        t.rows[0].time.flags = ExpExcluded;
+        t.rows[0].values[0].flags = ExpExcluded;
+        Read(t, wxString(columns) + "Time 1 2 3\n1.0,,2.0\n-1.5E+2,3\n");
+        EXPECT_TRUE(Present(t.rows[0].time, 1.0));
+        EXPECT_EQ(t.rows[0].values[0].flags, 0u);
+        EXPECT_TRUE(Present(t.rows[0].values[1], 2.0));
+        EXPECT_EQ(t.rows[0].values[2].flags, 0u);
+        EXPECT_TRUE(Present(t.rows[1].time, -150.0));
+        EXPECT_TRUE(Present(t.rows[1].values[0], 3.0));
+        EXPECT_EQ(t.rows[1].values[1].flags, 0u);
+    }
+    {
+        // A field without a comma ends the table; later rows are lost.
+        ExpDataTable t;
+        Read(t, wxString(columns) + "t 1 2\n0,1,2\n1.0 2.0\n2,3,4\n");
+        EXPECT_TRUE(Present(t.rows[1].time, 1.0));
+        EXPECT_EQ(t.rows[1].values[0].flags, 0u);
+        EXPECT_EQ(t.rows[2].time.flags, 0u);
+        EXPECT_EQ(t.CountRows(), 2);
+    }
+    {
+        // "T" is not a table header: its rows are skipped.
+        ExpDataTable t;
+        Read(t, wxString(columns) + "T 1\n0,1\n");
+        EXPECT_EQ(t.rows[0].time.flags, 0u);
+    }
+}
+
+TEST(ExpSections, DataWithoutRoomIsAnError)
+{
+    wxString full = "1. [A]\nt 1\n";
+    for (int r = 0; r < 250; ++r)
+        full += wxString::Format("%d,1\n", r);
+    wxString header21 = "1. [A]\nt";
+    for (int k = 0; k < 21; ++k)
+        header21 += " 1";
+    const wxString cases[] = {
+        "0. [A]",
+        "21. [A]",
+        "99999999999999999999. [A]",
+        "1. [A]\nt 1 21\n0,1,2\n",
+        header21 + "\n",
+        full + "250,1\n",
+        "1. [A]\nt 1\n1e999,1\n",
+        "1. [A]\nt 1\n0,1e-999\n",
+        "1. [A], weight = 1e999",
+        "1. [A]\nt 1 2\n0,1,2\n",          // column 2 was never named
+    };
+    for (const wxString& text : cases) {
+        ExpDataTable t;
+        EXPECT_EQ(Read(t, text + "\n<End of data>\n"), "<Error>") << text;
+    }
+    // 250 rows fit.
+    ExpDataTable t;
+    EXPECT_EQ(Read(t, full), "<EOF>");
+    EXPECT_TRUE(Present(t.rows[249].time, 249.0));
+}
+
+TEST(ExpSections, DosBlocks)
+{
+    ExpDataTable t(4);
+    wxArrayString first;
+    for (const char* line : {"Time [A]", "0 1.5", "2 -2.5e-1"})
+        first.Add(line);
+    ASSERT_TRUE(t.ReadDosBlock(1, first));
+    EXPECT_EQ(t.GetNumberCols(), 2);
+    EXPECT_EQ(t.columns[0].name, "A");
+
+    // Merged into the rows of equal time, new times appended.
+    wxArrayString second;
+    for (const char* line : {"time[B]", "0 3", "1 4"})
+        second.Add(line);
+    ASSERT_TRUE(t.ReadDosBlock(3, second));
+    EXPECT_EQ(t.GetNumberCols(), 4);
+    EXPECT_TRUE(Present(t.rows[0].values[2], 3.0));
+    EXPECT_TRUE(Present(t.rows[1].values[0], -0.25));
+    EXPECT_TRUE(Present(t.rows[2].time, 1.0));
+    EXPECT_TRUE(Present(t.rows[2].values[2], 4.0));
+    EXPECT_EQ(t.rows[2].values[0].flags, 0u);
+
+    t.SortRows();
+    EXPECT_TRUE(Present(t.rows[1].time, 1.0));
+    EXPECT_TRUE(Present(t.rows[1].values[2], 4.0));
+    EXPECT_TRUE(Present(t.rows[2].time, 2.0));
+    EXPECT_TRUE(Present(t.rows[2].values[0], -0.25));
+
+    // A block with no data lines is fine; bad blocks fail.
+    wxArrayString header;
+    header.Add("time [C]");
+    EXPECT_TRUE(t.ReadDosBlock(2, header));
+    EXPECT_FALSE(t.ReadDosBlock(0, header));
+    EXPECT_FALSE(t.ReadDosBlock(21, header));
+    EXPECT_FALSE(t.ReadDosBlock(1, wxArrayString()));
+    for (const char* bad : {"time A", "times [A]", "time [A", "time [1]"}) {
+        wxArrayString lines;
+        lines.Add(bad);
+        EXPECT_FALSE(t.ReadDosBlock(1, lines)) << bad;
+    }
+    wxArrayString shortLine;
+    for (const char* line : {"time [A]", "5 6", "7"})
+        shortLine.Add(line);
+    EXPECT_FALSE(t.ReadDosBlock(1, shortLine));
+    EXPECT_TRUE(Present(t.rows[3].time, 5.0));   // rows before it stay
+
+    // No row left for a new time: an error, not a silent drop.
+    wxArrayString more;
+    for (const char* line : {"time [A]", "5 1", "8 1"})
+        more.Add(line);
+    EXPECT_FALSE(t.ReadDosBlock(1, more));
+    EXPECT_TRUE(Present(t.rows[3].values[0], 1.0));
+}
+
+TEST(ExpSections, SortRowsStopsAtTheFirstRowWithoutATime)
+{
+    ExpDataTable t(6);
+    t.AddColumnName("A");
+    t.AppendCols(1);
+    const double times[] = {3, 1, 2, 1};
+    for (int r = 0; r < 4; ++r) {
+        Put(t, r, 0, times[r]);
+        Put(t, r, 1, 10 * r);
+    }
+    t.rows[3].time.flags = 0;     // row 3 has no time
+    t.rows[1].time.flags |= ExpExcluded;
+    Put(t, 4, 0, 0.5);            // after the gap: not sorted
+    t.SortRows();
+    const double sorted[] = {1, 2, 3};
+    const double values[] = {10, 20, 0};
+    for (int r = 0; r < 3; ++r) {
+        EXPECT_EQ(t.rows[r].time.value, sorted[r]);
+        EXPECT_EQ(t.rows[r].values[0].value, values[r]);
+    }
+    EXPECT_EQ(t.rows[0].time.flags, ExpPresent | ExpExcluded);   // flags travel
+    EXPECT_EQ(t.rows[3].time.flags, 0u);
+    EXPECT_EQ(t.rows[4].time.value, 0.5);
+}
+
+TEST(ExpSections, RangesCountValidCellsOfValidRows)
+{
+    ExpDataTable t;
+    MakeFixture(t);
+    // Valid rows: 0 (t 0) and 3 (t 2); row 1 is excluded, row 2 has no time.
+    const Range time = t.GetTimeRange();
+    EXPECT_EQ(time.minimum, 0.0);
+    EXPECT_EQ(time.maximum, 2.0);
+    const Range a = t.GetColumnRange(1);   // 4.0 is an excluded cell
+    EXPECT_EQ(a.minimum, 1.0);
+    EXPECT_EQ(a.maximum, 1.0);
+    const Range b = t.GetColumnRange(2);   // hidden
+    EXPECT_EQ(b.minimum, DBL_MAX);
+    EXPECT_EQ(b.maximum, -DBL_MAX);
+    EXPECT_TRUE(t.GetColumnRange(0).IsEmpty());
+    EXPECT_TRUE(t.GetColumnRange(4).IsEmpty());
+    const Range all = t.GetDataRange();
+    EXPECT_EQ(all.minimum, 1.0);
+    EXPECT_EQ(all.maximum, 1.5);
+
+    EXPECT_EQ(t.MinPositiveTime(), 2.0);
+    EXPECT_EQ(t.MinPositive(1), 1.0);
+    EXPECT_EQ(t.MinPositive(2), DBL_MAX);
+    EXPECT_EQ(t.MinPositive(4), DBL_MAX);
+    EXPECT_EQ(t.MinPositiveAll(), 1.0);
+
+    ExpDataTable empty;
+    EXPECT_TRUE(empty.GetTimeRange().IsEmpty());
+    EXPECT_TRUE(empty.GetDataRange().IsEmpty());
+    EXPECT_EQ(empty.MinPositiveTime(), DBL_MAX);
+    EXPECT_EQ(empty.MinPositiveAll(), DBL_MAX);
+}
+
+TEST(ExpSections, ReportShowsVisibleColumnsAndValidCells)
+{
+    ExpDataTable t;
+    MakeFixture(t);
+    t.autoWeighting = true;
+    EXPECT_EQ(Report(t),
+              "\nExperimental data\n\n"
+              "1. [A]\n"
+              "2. [C]\n"
+              "\nWeighting mode: auto\n"
+              "\n    t          1          2    \n"
+              "0.000e+00  1.000e+00           \n"
+              "2.000e+00             1.500e+00\n");
+
+    t.autoWeighting = false;
+    t.columns[0].hidden = true;
+    EXPECT_EQ(Report(t),
+              "\nExperimental data\n\n"
+              "1. [C]\n"
+              "\n    t          1    \n"
+              "0.000e+00           \n"
+              "2.000e+00  1.500e+00\n");
+}
