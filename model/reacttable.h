@@ -128,6 +128,7 @@ private:
     bool HasUsedRow() const;
     void RefreshView();
     void SetChangeFlags(bool structure);
+    void ChangeDisabled(int row, bool disabled, bool refresh);
     bool ReadLine(int row, const wxString& line, bool dos);
     void FinishRead(int filledRows);
 
