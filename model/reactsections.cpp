@@ -117,9 +117,10 @@ void ReactTable::WriteSection(wxTextOutputStream& out)
             line = r.text;
         }
         // A line that does not parse may begin with '<', which would read
-        // back as a section header and end the section: keep it as a comment.
-        if (IsSectionHeader(line))
-            line.Prepend(wxT("#"));
+        // back as a section header and end the section: such a line is
+        // escaped with a backslash, which the reader drops again.
+        if (line.StartsWith(wxT("<")) || line.StartsWith(wxT("\\")))
+            line.Prepend(wxT("\\"));
         out.WriteString(line + wxT("\n"));
     }
     valuesChanged = false;
@@ -144,6 +145,8 @@ void ReactTable::ReadSection(wxString& line, wxTextInputStream& in)
             line = wxT("<") + SectionName(SectionError) + wxT(">");
             break;
         }
+        if (line[0] == '\\')
+            line.Remove(0, 1);
         ReadLine(filled++, line, false);
     }
     FinishRead(filled);

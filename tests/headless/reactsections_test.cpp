@@ -138,21 +138,28 @@ TEST(ReactSection, EmptiedRowsAreEmptyLinesAndDoNotComeBack)
     EXPECT_EQ(back.lastUsedRow, 0);
 }
 
-// An unparsable line starting with '<' must not end the section on reading.
-TEST(ReactSection, LineLikeAHeaderIsKeptAsAComment)
+// An unparsable line starting with '<' must not end the section on reading,
+// and reads back as the same faulty line.
+TEST(ReactSection, LineLikeAHeaderIsEscaped)
 {
     ReactTable table;
     MessageRecorder recorder;
     Add(table, 0, "A = B");
     Add(table, 1, "  <x> = y", 2);
-    Add(table, 2, "B = C");
-    EXPECT_EQ(Written(table), "<Reactions>\n\nA = B\n#<x> = y, k = 2\nB = C\n");
+    Add(table, 2, "\\x = y");
+    Add(table, 3, "B = C");
+    const wxString text = Written(table);
+    EXPECT_EQ(text, "<Reactions>\n\nA = B\n\\<x> = y, k = 2\n\\\\x = y\nB = C\n");
     ReactTable back;
-    EXPECT_EQ(Read(back, Written(table) + "\n<Temperature>\n"), "<Temperature>");
-    EXPECT_EQ(back.lastUsedRow, 2);
-    EXPECT_TRUE(back.GetRow(1).IsComment());
-    EXPECT_EQ(back.GetValue(1, ReactColText), "#<x> = y, k = 2");
-    EXPECT_EQ(back.GetValue(2, ReactColText), "B = C");
+    EXPECT_EQ(Read(back, text + "\n<Temperature>\n"), "<Temperature>");
+    EXPECT_EQ(back.lastUsedRow, 3);
+    EXPECT_EQ(back.GetRow(1).text, "<x> = y");
+    EXPECT_EQ(back.GetRow(1).flags & ReactErrors, ReactEquationError);
+    EXPECT_EQ(back.GetRow(1).A, 2.0);
+    EXPECT_EQ(back.GetRow(2).text, "\\x = y");
+    EXPECT_EQ(back.GetValue(3, ReactColText), "B = C");
+    EXPECT_FALSE(back.IsValid());
+    EXPECT_EQ(Written(back), text);
 }
 
 TEST(ReactSection, ReaderFields)
