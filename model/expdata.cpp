@@ -199,6 +199,11 @@ bool ExpDataTable::AppendCols(size_t numCols)
 
 bool ExpDataTable::DeleteCols(size_t pos, size_t numCols)
 {
+    return RemoveColumns(pos, numCols, true);
+}
+
+bool ExpDataTable::RemoveColumns(size_t pos, size_t numCols, bool edit)
+{
     if (pos == 0) {
         pos = 1;
         for (ExpDataRec& rec : rows)
@@ -206,7 +211,8 @@ bool ExpDataTable::DeleteCols(size_t pos, size_t numCols)
     } else if (pos >= static_cast<size_t>(columnCount)) {
         return false;
     }
-    MarkModified();
+    if (edit)
+        MarkModified();
     const size_t count = static_cast<size_t>(columnCount);
     if (numCols == 0 || numCols > count - pos)
         numCols = count - pos;
@@ -269,7 +275,8 @@ void ExpDataTable::Reset()
 {
     if (GetView())
         GetView()->ClearSelection();
-    DeleteCols(0, 0);
+    // Like the other task objects' resets, not an edit of the task.
+    RemoveColumns(0, 0, false);
     // Also forget names given to columns that were never appended.
     for (ExpDataColInfo& info : columns)
         info = ExpDataColInfo();

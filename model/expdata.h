@@ -138,6 +138,8 @@ private:
     // Raises the column count to `count` (from a file), telling the view.
     void GrowColumns(int count);
     void SendColsAppended(int count);
+    // DeleteCols; `edit` false for a reset, which is no change of the task.
+    bool RemoveColumns(size_t pos, size_t numCols, bool edit);
 
     // Readers of the task-file section. Each returns -1 when the section has
     // data that cannot be placed, else the number of lines consumed; `line`

@@ -297,7 +297,9 @@ TEST(ExpDataTable, ResetEmptiesEverything)
     Put(t, 1, 0, 1.0);
     Put(t, 1, 2, 2.0);
     t.autoWeighting = true;
+    ClearTaskChanged();
     t.Clear();
+    EXPECT_FALSE(IsTaskChanged());
     EXPECT_EQ(t.GetNumberCols(), 1);
     EXPECT_EQ(t.pendingColumns, 0);
     EXPECT_FALSE(t.modified);
