@@ -1,0 +1,6 @@
+#include "model/solvermodel.h"
+
+void FreeSolverModel(SolverModel* model)
+{
+    delete model;
+}
