@@ -37,7 +37,7 @@ const SectionNameEntry SectionNames[] = {
     {10, "EOF"},
 };
 
-bool EqualsAsciiNoCase(const wxString& a, const char* b)
+bool SameSectionName(const wxString& a, const char* b)
 {
     size_t i = 0;
     for (; b[i]; ++i) {
@@ -60,7 +60,7 @@ bool EqualsAsciiNoCase(const wxString& a, const char* b)
 int SectionIdFromName(const wxString& name)
 {
     for (const SectionNameEntry& e : SectionNames)
-        if (EqualsAsciiNoCase(name, e.name))
+        if (SameSectionName(name, e.name))
             return e.id;
     return SectionNone;
 }
