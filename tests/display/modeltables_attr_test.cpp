@@ -7,9 +7,10 @@
 
 namespace {
 
-const wxColour red(255, 128, 128);
-const wxColour grey(212, 212, 212);
-const wxColour lightGrey(224, 224, 224);
+// Made after the toolkit has started, not at static initialisation.
+wxColour Red() { return wxColour(255, 128, 128); }
+wxColour Grey() { return wxColour(212, 212, 212); }
+wxColour LightGrey() { return wxColour(224, 224, 224); }
 
 struct Attr
 {
@@ -67,8 +68,8 @@ TEST_F(ModelAttrTest, SpeciesGridAttributes)
     // expression editable.
     Attr a = Read(model, 1, 1);
     EXPECT_TRUE(a.readOnly);
-    EXPECT_EQ(a.background, lightGrey);
-    EXPECT_EQ(a.text, lightGrey);
+    EXPECT_EQ(a.background, LightGrey());
+    EXPECT_EQ(a.text, LightGrey());
     EXPECT_FALSE(Read(model, 1, 5).readOnly);
     EXPECT_FALSE(Read(model, 1, 3).readOnly);
 
@@ -77,18 +78,18 @@ TEST_F(ModelAttrTest, SpeciesGridAttributes)
     model.SetValue(1, 5, "C1 +");
     EXPECT_EQ(recorder.bells, 1);
     a = Read(model, 1, 5);
-    EXPECT_EQ(a.background, red);
+    EXPECT_EQ(a.background, Red());
     EXPECT_FALSE(a.readOnly);
 
     // C: steady. Hidden initial concentration; equation read-only.
-    EXPECT_EQ(Read(model, 2, 1).background, lightGrey);
+    EXPECT_EQ(Read(model, 2, 1).background, LightGrey());
     EXPECT_TRUE(Read(model, 2, 5).readOnly);
 
     // D: excluded. Grey and read-only everywhere.
     for (int c : {0, 1, 3, 5}) {
         a = Read(model, 3, c);
         EXPECT_TRUE(a.readOnly) << c;
-        EXPECT_EQ(a.background, grey) << c;
+        EXPECT_EQ(a.background, Grey()) << c;
     }
 
     // Past the species: read-only.
@@ -109,7 +110,7 @@ TEST_F(ModelAttrTest, RateListAttributes)
         EXPECT_FALSE(enabled.background.IsOk());
         const Attr disabled = Read(rates, 1, c);
         EXPECT_TRUE(disabled.readOnly);
-        EXPECT_EQ(disabled.background, grey);
+        EXPECT_EQ(disabled.background, Grey());
     }
     EXPECT_TRUE(Read(rates, 2, 0).readOnly);
     EXPECT_FALSE(Read(rates, 2, 0).background.IsOk());
