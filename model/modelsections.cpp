@@ -75,8 +75,9 @@ int ReadBracketedSpecies(Lexer& lexer, const ModelDescr& model)
     return s;
 }
 
-// "[name] =" followed by a number or by nothing. False when the line does
-// not have that form or the number does not convert to a finite double.
+// "[name] =" followed by a number (whatever follows it is not read) or by
+// nothing. False when the line does not have that form or the number does
+// not convert to a finite double.
 bool ParseConcLine(const wxString& text, const ModelDescr& model, int& s, bool& hasValue,
                    double& value)
 {
