@@ -2,7 +2,7 @@
 // index (cells 0xc0000000 | index, see exprcompiler.h): first the named
 // constants of the expression language ("$pi", "$R", ...), added by the
 // reaction model, then the numeric literals met while compiling, one entry
-// per distinct literal text (Part 1.103).
+// per distinct literal text.
 #pragma once
 
 #include <cstdint>

@@ -1,5 +1,5 @@
 // The code evaluator: runs the postfix code of exprcompiler.h over doubles
-// (Part 1.104). On the solver's hot path: one pass over the cells, no
+// On the solver's hot path: one pass over the cells, no
 // allocation, no lookups by name, no checks (IEEE results for bad domains).
 //
 // The evaluation stack is one static array (a bottom cell that holds 0 and

@@ -1,6 +1,6 @@
 // The expression compiler: turns the text of a user expression into postfix
 // code for the stack machine of evaluate.h and, at the same time, into a
-// normalised text (Part 1.102). A shunting-yard parser with one recursion
+// normalised text. A shunting-yard parser with one recursion
 // level per bracket pair.
 #pragma once
 
@@ -16,7 +16,7 @@ class NameList;
 
 // Compiled code: 32-bit cells in evaluation order, ended by a cell 0. The
 // reaction model also keeps its rate-sum terms {coefficient, rate index} in
-// this type (Part 1.109); store a negative coefficient as
+// this type; store a negative coefficient as
 // static_cast<uint32_t>(c) and read it back as static_cast<int32_t>(cell).
 typedef std::vector<uint32_t> Code;
 

@@ -206,7 +206,7 @@ TEST(EvaluateCode, FullStackOfSixtyFourValues)
     EXPECT_EQ(EvaluateCode(code.data(), constants.data(), nullptr), -32.0);
 }
 
-// Compiled through a small species list: the edge cases of Part 1.104.
+// Compiled through a small species list.
 TEST(EvaluateCode, CompiledExpressions)
 {
     ConstPool pool(50);
