@@ -24,9 +24,12 @@ struct Range
         if (maximum < x)
             maximum = x;
     }
+    // Union with another range; an empty one changes nothing.
     void Include(const Range& r)
     {
-        Include(r.minimum);
-        Include(r.maximum);
+        if (r.minimum < minimum)
+            minimum = r.minimum;
+        if (maximum < r.maximum)
+            maximum = r.maximum;
     }
 };

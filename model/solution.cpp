@@ -95,7 +95,8 @@ void SolutionRowArray::Clear()
 // --- solution ---------------------------------------------------------------
 
 Solution::Solution(const NameList& names, int solutionFlags)
-    : serial(++solutionCounter), flags(solutionFlags), species(names)
+    : serial(++solutionCounter), flags(solutionFlags), species(names),
+      speciesCount(names.GetCount())
 {
 }
 

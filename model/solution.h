@@ -85,7 +85,8 @@ public:
     Solution& operator=(const Solution&) = delete;
     ~Solution() = default;
 
-    int GetSpeciesCount() const { return species.GetCount(); }
+    // Fixed at creation: every row holds this many values.
+    int GetSpeciesCount() const { return speciesCount; }
     size_t GetRowCount() const { return rows.GetCount(); }
 
     // Append a row; false (nothing appended) when memory runs out.
@@ -126,6 +127,7 @@ public:
 private:
     int FindInterval(double t, int& cache) const;
 
+    int speciesCount = 0;
     int keptCount = 0;
     std::unique_ptr<int[]> keptRows;
     std::unique_ptr<double[]> keptTimes;  // time of each kept row

@@ -130,6 +130,12 @@ double TimeGrid::Next(bool first)
     }
     if (!HasMore())
         return iterBase;
+    if (segmentCount == 0) {
+        // Only t0 to give, asked for without a restart.
+        iterStep = 1;
+        iterBase = t0;
+        return t0;
+    }
     const TimeSegment& s = segments[iterSegment];
     double time;
     if (iterStep < s.count) {

@@ -39,6 +39,11 @@ TEST(TimeGrid, WithoutSegmentsYieldsT0Alone)
     EXPECT_FALSE(g.HasMore());
     EXPECT_EQ(g.Next(false), 2.5);
 
+    TimeGrid fresh(2.5, 10);  // walked without a restart: t0 once
+    EXPECT_TRUE(fresh.HasMore());
+    EXPECT_EQ(fresh.Next(false), 2.5);
+    EXPECT_FALSE(fresh.HasMore());
+
     TimeGrid none(1.0, 0);  // no slots at all
     EXPECT_EQ(none.GetCount(), 1);
     none.AddSegment(2.0, 0.5);
