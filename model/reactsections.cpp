@@ -249,6 +249,8 @@ void ReactTable::WriteReport(wxTextOutputStream& out, bool showVaried, bool& dep
                     line += wxT(" [varied]");
             }
         }
+        // A row emptied by the user that kept its constants is no reaction:
+        // an empty line, as in the task file.
         out.WriteString(line + wxT("\n"));
     }
 }

@@ -337,11 +337,13 @@ TEST(ReactReport, ConstantRatesAndTwoDigitNumbers)
         Add(table, i, wxString::Format("A%d = B", i + 1).c_str(), i == 0 ? 0.5 : 0.0);
     Add(table, 12, "LongSpecies = B", 0, 70);  // Ea without k: no dependence
     table.DisableReaction(12, false);
+    Add(table, 13, "X = Y", 5);
+    table.SetValue(13, ReactColText, "");  // emptied; its constant stays
     bool dependsOnT = true;
     const wxString report = Report(table, true, dependsOnT);
     EXPECT_FALSE(dependsOnT);
     EXPECT_TRUE(report.StartsWith("Reactions and rate constants\n\n"
                                   " 1. A1 = B,  k = 0.5\n"
                                   " 2. A2 = B\n"));
-    EXPECT_TRUE(report.EndsWith("\n 9. A9 = B\n10. A10 = B\n11. A11 = B\n12. A12 = B\n"));
+    EXPECT_TRUE(report.EndsWith("\n 9. A9 = B\n10. A10 = B\n11. A11 = B\n12. A12 = B\n\n"));
 }
