@@ -28,6 +28,11 @@ struct RateParam
 
 struct SolverModel
 {
+    SolverModel() = default;
+    // rates and variables point into ratesAndVars: never copied.
+    SolverModel(const SolverModel&) = delete;
+    SolverModel& operator=(const SolverModel&) = delete;
+
     int speciesCount = 0;    // N
     int integratedCount = 0; // K: differential and steady-state species
     int rateCount = 0;       // M, disabled rates included
