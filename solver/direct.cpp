@@ -50,8 +50,7 @@ Solution* NewSolution(const SolverModel* m, const TimeGrid& grid, const NameList
     if (m->intensity != 0.0 && m->intensityProgram[0] != -1)
         flags |= Solution::FlagIntensity;
     Solution* solution = new (std::nothrow) Solution(species, flags);
-    if (solution && !solution->rows.Alloc(size_t(std::max(1, grid.GetCount()))))
-    {
+    if (solution && !solution->rows.Alloc(size_t(std::max(1, grid.GetCount())))) {
         delete solution;
         solution = nullptr;
     }
@@ -84,16 +83,13 @@ template <class Integrator>
 bool Integrate(Integrator& integrator, const char* name, SolverModel* m, TimeGrid& grid,
                double t, Solution* solution)
 {
-    while (grid.HasMore())
-    {
+    while (grid.HasMore()) {
         const double tout = grid.Next(false);
         // A repeated output time needs no step (and the integrators refuse
         // a first step of length zero).
-        if (tout != t)
-        {
+        if (tout != t) {
             const int r = integrator.Advance(tout, &t);
-            if (r != 0)
-            {
+            if (r != 0) {
                 Report(wxString::Format(wxT("*** %s error %d at t = %e ***"), name, r, t));
                 return true;
             }
@@ -113,8 +109,7 @@ Solution* SolveDirectCVode(SolverModel* m, TimeGrid& grid, const NameList& speci
         return nullptr;
     const int K = m->integratedCount;
     std::unique_ptr<double[]> y0(new (std::nothrow) double[K]);
-    if (!y0)
-    {
+    if (!y0) {
         ReportNoMemory();
         return nullptr;
     }
@@ -128,8 +123,7 @@ Solution* SolveDirectCVode(SolverModel* m, TimeGrid& grid, const NameList& speci
         return nullptr;
 
     OdeIntegrator cvode;
-    if (cvode.Init(OdeRhsAdapter, OdeJacobianAdapter, m, K, t0, y0.get(), DirectSettings) != 0)
-    {
+    if (cvode.Init(OdeRhsAdapter, OdeJacobianAdapter, m, K, t0, y0.get(), DirectSettings) != 0) {
         Report(wxT("CVODE initialization failed!"));
         return nullptr;
     }
@@ -150,8 +144,7 @@ Solution* SolveDirectIDA(SolverModel* m, TimeGrid& grid, const NameList& species
     // The initial values, derivatives and component types, kept unchanged
     // for the restarts of the initial-condition search.
     std::unique_ptr<double[]> work(new (std::nothrow) double[3 * size_t(K)]);
-    if (!work)
-    {
+    if (!work) {
         ReportNoMemory();
         return nullptr;
     }
@@ -166,8 +159,7 @@ Solution* SolveDirectIDA(SolverModel* m, TimeGrid& grid, const NameList& species
     const double t1 = grid.HasMore() ? grid.Next(false) : t0 + 0.01;
     GatherState(m, yy0);
     ModelRhs(t0, yy0, yp0, m);
-    for (int u = 0; u < K; ++u)
-    {
+    for (int u = 0; u < K; ++u) {
         const bool steady = m->steadyFlags[u] != 0;
         if (steady)
             yp0[u] = 0.0;
@@ -175,14 +167,12 @@ Solution* SolveDirectIDA(SolverModel* m, TimeGrid& grid, const NameList& species
     }
 
     DaeIntegrator ida;
-    if (ida.Init(DaeResidual, DaeJacobian, m, K, t0, yy0, yp0, id, DirectSettings) != 0)
-    {
+    if (ida.Init(DaeResidual, DaeJacobian, m, K, t0, yy0, yp0, id, DirectSettings) != 0) {
         Report(wxT("IDA initialization failed!"));
         return nullptr;
     }
     int r = ida.CalcIC(t1);
-    if (r == IDA_FIRST_RES_FAIL || r == IDA_LINESEARCH_FAIL || r == IDA_NO_RECOVERY)
-    {
+    if (r == IDA_FIRST_RES_FAIL || r == IDA_LINESEARCH_FAIL || r == IDA_NO_RECOVERY) {
         // A tight absolute tolerance on values near zero can defeat the
         // search; the looser one that succeeds stays for the whole run.
         for (double factor = IcRetryFirstFactor; r != 0 && factor <= IcRetryLastFactor;
@@ -193,8 +183,7 @@ Solution* SolveDirectIDA(SolverModel* m, TimeGrid& grid, const NameList& species
                 r = ida.CalcIC(t1);
         }
     }
-    if (r != 0)
-    {
+    if (r != 0) {
         Report(wxString::Format(wxT("*** IDA error %d during IC calculation ***"), r));
         return nullptr;
     }

@@ -15,8 +15,7 @@ void Silent(int, const char*, const char*, char*, void*) {}
 
 bool IntegratorObjects::Create(int n)
 {
-    if (SUNContext_Create(nullptr, &context) != 0)
-    {
+    if (SUNContext_Create(nullptr, &context) != 0) {
         context = nullptr;
         return false;
     }
@@ -62,15 +61,13 @@ int OdeIntegrator::Init(CVRhsFn rhs, CVLsJacFn jac, void* userData, int n, doubl
 {
     Free();
     N_Vector atol = nullptr;
-    if (Create(n))
-    {
+    if (Create(n)) {
         y = AddVector(n, y0);
         if (s.atolVector)
             atol = AddVector(n, s.atolVector);
         memory = CVodeCreate(CV_BDF, context);
     }
-    if (!y || (s.atolVector && !atol) || !memory)
-    {
+    if (!y || (s.atolVector && !atol) || !memory) {
         Free();
         return CV_MEM_FAIL;
     }
@@ -99,8 +96,7 @@ int OdeIntegrator::Advance(double tout, double* reached)
 IntegratorStats OdeIntegrator::Stats() const
 {
     IntegratorStats st;
-    if (memory)
-    {
+    if (memory) {
         CVodeGetNumSteps(memory, &st.steps);
         CVodeGetNumRhsEvals(memory, &st.rhsEvals);
         CVodeGetNumJacEvals(memory, &st.jacEvals);
@@ -125,8 +121,7 @@ int DaeIntegrator::Init(IDAResFn residual, IDALsJacFn jac, void* userData, int n
 {
     Free();
     N_Vector id = nullptr, atol = nullptr;
-    if (Create(n))
-    {
+    if (Create(n)) {
         yy = AddVector(n, yy0);
         yp = AddVector(n, yp0);
         id = AddVector(n, idValues);
@@ -134,8 +129,7 @@ int DaeIntegrator::Init(IDAResFn residual, IDALsJacFn jac, void* userData, int n
             atol = AddVector(n, s.atolVector);
         memory = IDACreate(context);
     }
-    if (!yy || !yp || !id || (s.atolVector && !atol) || !memory)
-    {
+    if (!yy || !yp || !id || (s.atolVector && !atol) || !memory) {
         Free();
         return IDA_MEM_FAIL;
     }
@@ -188,8 +182,7 @@ int DaeIntegrator::Advance(double tout, double* reached)
 IntegratorStats DaeIntegrator::Stats() const
 {
     IntegratorStats st;
-    if (memory)
-    {
+    if (memory) {
         IDAGetNumSteps(memory, &st.steps);
         IDAGetNumResEvals(memory, &st.rhsEvals);
         IDAGetNumJacEvals(memory, &st.jacEvals);

@@ -58,16 +58,13 @@ void ComputeRateConstants(SolverModel* m, double T)
     RateParam* p = m->rateParams.data();
     const int M = m->rateCount;
     const bool memo = T > 0.0 && (M <= factorMemoSize || GrowFactorMemo(M));
-    for (int j = 0; j < M; ++j)
-    {
+    for (int j = 0; j < M; ++j) {
         RateParam& r = p[j];
-        if (!(T > 0.0) || (r.Ea == 0.0 && r.n == 0.0))
-        {
+        if (!(T > 0.0) || (r.Ea == 0.0 && r.n == 0.0)) {
             r.k = r.A;
             continue;
         }
-        if (!memo)
-        {
+        if (!memo) {
             r.k = r.A * TemperatureFactor(T, r.Ea, r.n);
             continue;
         }
@@ -93,8 +90,7 @@ void Prelude(double t, const double* y, SolverModel* m)
     ComputeRateConstants(m, T);
     v[ExprVarIntensity] = m->intensity;
     const int A = m->algebraicCount;
-    if (A > 0)
-    {
+    if (A > 0) {
         const int32_t* code = m->algebraicCode.data();
         const double* constants = m->constValues.data();
         const int* order = m->algebraicOrder.data();
@@ -123,8 +119,7 @@ inline void SumTerms(const SolverModel* m, const double* values, double* out)
     const int K = m->integratedCount;
     const int32_t* counts = m->speciesTerms.data();
     const int32_t* term = counts + K;
-    for (int i = 0; i < K; ++i)
-    {
+    for (int i = 0; i < K; ++i) {
         double sum = 0.0;
         for (int n = counts[i]; n > 0; --n, term += 2)
             sum += term[0] * values[term[1]];
@@ -170,8 +165,7 @@ void ModelJacobian(double t, const double* y, double* J, long ldim, SolverModel*
     const double I = m->intensity;
     const RateParam* p = m->rateParams.data();
     double* d = m->rates;
-    for (int c = 0; c < K; ++c)
-    {
+    for (int c = 0; c < K; ++c) {
         const RateDescr* dc = m->Descriptors(c);
         for (int j = 0; j < M; ++j)
             d[j] = DescriptorValue(dc[j], p[j].k, I, conc);
