@@ -266,7 +266,8 @@ void RunDirect(benchmark::State& state, Case* c)
     for (auto _ : state) {
         c->record->ratesAndVars = c->initialVars;
         FillGrid(grid, c->problem.tEnd);
-        std::unique_ptr<Solution> solution(SolveDirectCVode(c->record, grid, c->model.species, &st));
+        std::unique_ptr<Solution> solution(
+            SolveDirectCVode(c->record, grid, c->model.species, &st));
         if (!solution || solution->GetRowCount() != 251) {
             state.SkipWithError("direct task failed");
             return;

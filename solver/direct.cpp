@@ -156,7 +156,11 @@ Solution* SolveDirectIDA(SolverModel* m, TimeGrid& grid, const NameList& species
         return nullptr;
 
     const double t0 = grid.Next(true);
-    const double t1 = grid.HasMore() ? grid.Next(false) : t0 + 0.01;
+    // The search for consistent values needs a direction: the first output
+    // time after t0, or a short step when the grid has none.
+    double t1 = grid.HasMore() ? grid.Next(false) : t0;
+    if (t1 == t0)
+        t1 = t0 + 0.01;
     GatherState(m, yy0);
     ModelRhs(t0, yy0, yp0, m);
     for (int u = 0; u < K; ++u) {

@@ -78,7 +78,8 @@ int OdeIntegrator::Init(CVRhsFn rhs, CVLsJacFn jac, void* userData, int n, doubl
     if (r == CV_SUCCESS)
         r = CVodeSetMaxNumSteps(memory, s.maxSteps);
     if (r == CV_SUCCESS)
-        r = atol ? CVodeSVtolerances(memory, s.rtol, atol) : CVodeSStolerances(memory, s.rtol, s.atol);
+        r = atol ? CVodeSVtolerances(memory, s.rtol, atol)
+                 : CVodeSStolerances(memory, s.rtol, s.atol);
     if (r == CV_SUCCESS)
         r = CVodeSetLinearSolver(memory, solver, matrix);
     if (r == CV_SUCCESS)
@@ -142,7 +143,8 @@ int DaeIntegrator::Init(IDAResFn residual, IDALsJacFn jac, void* userData, int n
     if (r == IDA_SUCCESS)
         r = IDASetMaxNumSteps(memory, s.maxSteps);
     if (r == IDA_SUCCESS)
-        r = atol ? IDASVtolerances(memory, s.rtol, atol) : IDASStolerances(memory, s.rtol, s.atol);
+        r = atol ? IDASVtolerances(memory, s.rtol, atol)
+                 : IDASStolerances(memory, s.rtol, s.atol);
     if (r == IDA_SUCCESS)
         r = IDASetLinearSolver(memory, solver, matrix);
     if (r == IDA_SUCCESS)

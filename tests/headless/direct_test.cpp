@@ -177,7 +177,8 @@ TEST(SolveDirect, TemperatureProgramChangesTheRateConstant)
 }
 
 // A -> B -> C with B steady: B = k1 A / k2 from the first row on (which the
-// initial value 0 is not), A = exp(-k1 t), C = 1 - A.
+// initial value 0 is not), A = exp(-k1 t), C = 1 - A. A grid of one time
+// gives that consistent first row alone.
 TEST(SolveDirect, SteadyStateSpeciesThroughIDA)
 {
     const double k1 = 0.5, k2 = 50.0;
@@ -197,6 +198,13 @@ TEST(SolveDirect, SteadyStateSpeciesThroughIDA)
         ExpectClose(run.Value(i, "B"), k1 * a / k2, 1e-6, 1e-15, "B", t);
         ExpectClose(run.Value(i, "C"), 1 - a, 1e-6, 1e-15, "C", t);
     }
+
+    TimeGrid single(0, 250);
+    run.Run(single);
+    ASSERT_TRUE(run.solution);
+    ASSERT_EQ(run.solution->GetRowCount(), 1u);
+    EXPECT_EQ(run.Value(0, "A"), 1.0);
+    ExpectClose(run.Value(0, "B"), k1 / k2, 1e-9, 0, "B", 0);
 }
 
 // Robertson with B steady: from B = 0 the Jacobian of the algebraic
@@ -235,28 +243,38 @@ TEST(SolveDirect, ConsistentInitialValues)
 }
 
 // A + A -> 3A: dA/dt = A^2, A = 1/(1 - t) blows up at t = 1. The failed step
-// is reported and the rows before it stay.
+// is reported and the rows before it stay; the same through IDA with a
+// steady species S = 1e-3 A alongside.
 TEST(SolveDirect, FailedStepKeepsEarlierRows)
 {
-    DirectRun run;
-    ASSERT_TRUE(run.km.Build({{"A + A = A + A + A", 1.0}}));
-    run.km.SetInitial("A", 1.0);
-    TimeGrid grid = Steps(0, 2, 0.125);
-    run.Run(grid);
-    ASSERT_TRUE(run.solution);
-    ASSERT_EQ(run.messages.messages.size(), 1u);
-    const std::string text = run.messages.messages[0].message.ToStdString();
-    std::smatch match;
-    ASSERT_TRUE(std::regex_match(text, match,
-                                 std::regex(R"(\*\*\* CVODE error (-\d+) at t = (\S+) \*\*\*)")))
-        << text;
-    const double failedAt = std::stod(match[2].str());
-    EXPECT_GT(failedAt, 0.875);
-    EXPECT_LE(failedAt, 1.0);
-    EXPECT_EQ(run.solution->GetRowCount(), 8u); // t = 0 .. 0.875
-    for (size_t i = 0; i < run.solution->GetRowCount(); ++i) {
-        const double t = run.solution->rows[i].t;
-        ExpectClose(run.Value(i, "A"), 1 / (1 - t), 1e-6, 0, "A", t);
+    for (const char* solver : {"CVODE", "IDA"}) {
+        SCOPED_TRACE(solver);
+        const bool ida = solver[0] == 'I';
+        DirectRun run;
+        ASSERT_TRUE(
+            run.km.Build({{"A + A = A + A + A", 1.0}, {"A = A + S", 1e-3}, {"S = *", 1.0}}));
+        run.km.SetInitial("A", 1.0);
+        if (ida)
+            run.km.SetSteady("S");
+        TimeGrid grid = Steps(0, 2, 0.125);
+        run.Run(grid);
+        ASSERT_TRUE(run.solution);
+        ASSERT_EQ(run.messages.messages.size(), 1u);
+        const std::string text = run.messages.messages[0].message.ToStdString();
+        std::smatch match;
+        const std::regex format(std::string(R"(\*\*\* )") + solver +
+                                R"( error (-\d+) at t = (\S+) \*\*\*)");
+        ASSERT_TRUE(std::regex_match(text, match, format)) << text;
+        const double failedAt = std::stod(match[2].str());
+        EXPECT_GT(failedAt, 0.875);
+        EXPECT_LE(failedAt, 1.0);
+        EXPECT_EQ(run.solution->GetRowCount(), 8u); // t = 0 .. 0.875
+        for (size_t i = 0; i < run.solution->GetRowCount(); ++i) {
+            const double t = run.solution->rows[i].t;
+            ExpectClose(run.Value(i, "A"), 1 / (1 - t), 1e-6, 0, "A", t);
+            if (ida)
+                ExpectClose(run.Value(i, "S"), 1e-3 / (1 - t), 1e-6, 0, "S", t);
+        }
     }
 }
 

@@ -52,7 +52,9 @@ TEST(ModelJacobian, EqualsCentralDifferenceOfTheRightHandSide)
         {"algebraic", {{"A + X = B", 2}, {"B = A + X", 0.5}, {"B + B = C", 0.1}}, "X",
          "0.5 + t/10 + T/1000", 2.0},
         {"Arrhenius",
-         {{"A + B = C", 1e3, false, 20, 1.5}, {"C = A + B", 1e2, false, 10, -0.5}, {"C + A = D", 5, false, 0, 2}},
+         {{"A + B = C", 1e3, false, 20, 1.5},
+          {"C = A + B", 1e2, false, 10, -0.5},
+          {"C + A = D", 5, false, 0, 2}},
          nullptr, nullptr, 3.0},
         {"photochemical", {{"A =p> B", 5}, {"B = A", 1}, {"A + B =r> C", 2}}, nullptr, nullptr, 0},
     };
@@ -96,7 +98,8 @@ TEST(ModelJacobian, EqualsCentralDifferenceOfTheRightHandSide)
 TEST(ModelRhs, MassActionWithTheRateLaw)
 {
     KineticsModel km;
-    ASSERT_TRUE(km.Build({{"2A = B", 2.0, false, 15, 0}, {"B + C = A", 3.0, false, 0, 1.5}, {"C = D", 0.25}}));
+    ASSERT_TRUE(km.Build(
+        {{"2A = B", 2.0, false, 15, 0}, {"B + C = A", 3.0, false, 0, 1.5}, {"C = D", 0.25}}));
     km.conditions.a0 = 300;
     km.conditions.a1 = 4;
     km.conditions.a2 = 0.5;
