@@ -137,12 +137,12 @@ double ModelTemperature(const SolverModel* record, double t)
     return (a[2] * t + a[1]) * t + a[0];
 }
 
-void ModelSetState(double t, const double* y, SolverModel* record)
+void ModelSetState(double t, const double* y, SolverModel* record) noexcept
 {
     Prelude(t, y, record);
 }
 
-void ModelRhs(double t, const double* y, double* ydot, SolverModel* m)
+void ModelRhs(double t, const double* y, double* ydot, SolverModel* m) noexcept
 {
     Prelude(t, y, m);
     const int M = m->rateCount;
@@ -156,7 +156,7 @@ void ModelRhs(double t, const double* y, double* ydot, SolverModel* m)
     SumTerms(m, rates, ydot);
 }
 
-void ModelJacobian(double t, const double* y, double* J, long ldim, SolverModel* m)
+void ModelJacobian(double t, const double* y, double* J, long ldim, SolverModel* m) noexcept
 {
     Prelude(t, y, m);
     const int K = m->integratedCount;
@@ -173,7 +173,7 @@ void ModelJacobian(double t, const double* y, double* J, long ldim, SolverModel*
     }
 }
 
-int DaeResidual(double t, N_Vector yy, N_Vector yp, N_Vector rr, void* record)
+int DaeResidual(double t, N_Vector yy, N_Vector yp, N_Vector rr, void* record) noexcept
 {
     SolverModel* m = static_cast<SolverModel*>(record);
     double* r = Data(rr);
@@ -187,7 +187,7 @@ int DaeResidual(double t, N_Vector yy, N_Vector yp, N_Vector rr, void* record)
 }
 
 int DaeJacobian(double t, double cj, N_Vector yy, N_Vector, N_Vector, SUNMatrix J, void* record,
-                N_Vector, N_Vector, N_Vector)
+                N_Vector, N_Vector, N_Vector) noexcept
 {
     SolverModel* m = static_cast<SolverModel*>(record);
     const long ldim = SUNDenseMatrix_Rows(J);
@@ -200,14 +200,14 @@ int DaeJacobian(double t, double cj, N_Vector yy, N_Vector, N_Vector, SUNMatrix 
     return 0;
 }
 
-int OdeRhsAdapter(double t, N_Vector y, N_Vector ydot, void* record)
+int OdeRhsAdapter(double t, N_Vector y, N_Vector ydot, void* record) noexcept
 {
     ModelRhs(t, Data(y), Data(ydot), static_cast<SolverModel*>(record));
     return 0;
 }
 
 int OdeJacobianAdapter(double t, N_Vector y, N_Vector, SUNMatrix J, void* record, N_Vector,
-                       N_Vector, N_Vector)
+                       N_Vector, N_Vector) noexcept
 {
     const long ldim = SUNDenseMatrix_Rows(J);
     ModelJacobian(t, Data(y), SUNDenseMatrix_Data(J), ldim, static_cast<SolverModel*>(record));

@@ -12,26 +12,26 @@
 struct SolverModel;
 
 // ydot[u] = f_u(t, y) for the K integrated variables in slot order.
-void ModelRhs(double t, const double* y, double* ydot, SolverModel* record);
+void ModelRhs(double t, const double* y, double* ydot, SolverModel* record) noexcept;
 
 // J[c * ldim + i] = df_i/dy_c (column-major, as SUNDIALS' dense matrix).
 // Only the mass-action dependence: algebraic species count as constants.
-void ModelJacobian(double t, const double* y, double* J, long ldim, SolverModel* record);
+void ModelJacobian(double t, const double* y, double* J, long ldim, SolverModel* record) noexcept;
 
 // Sets the variable vector to the state (t, y): t, T(t), I, the integrated
 // species, the rate constants at T(t) and the algebraic species computed
 // from them, as one evaluation of the right-hand side would leave it.
-void ModelSetState(double t, const double* y, SolverModel* record);
+void ModelSetState(double t, const double* y, SolverModel* record) noexcept;
 
 // The temperature program at time t.
 double ModelTemperature(const SolverModel* record, double t);
 
 // IDA residual: F_u = f_u - y'_u for differential, F_u = f_u for steady ones.
-int DaeResidual(double t, N_Vector yy, N_Vector yp, N_Vector rr, void* record);
+int DaeResidual(double t, N_Vector yy, N_Vector yp, N_Vector rr, void* record) noexcept;
 // IDA Jacobian dF/dy + cj dF/dy'.
 int DaeJacobian(double t, double cj, N_Vector yy, N_Vector yp, N_Vector rr, SUNMatrix J,
-                void* record, N_Vector tmp1, N_Vector tmp2, N_Vector tmp3);
+                void* record, N_Vector tmp1, N_Vector tmp2, N_Vector tmp3) noexcept;
 // CVODE right-hand side and Jacobian.
-int OdeRhsAdapter(double t, N_Vector y, N_Vector ydot, void* record);
+int OdeRhsAdapter(double t, N_Vector y, N_Vector ydot, void* record) noexcept;
 int OdeJacobianAdapter(double t, N_Vector y, N_Vector fy, SUNMatrix J, void* record,
-                       N_Vector tmp1, N_Vector tmp2, N_Vector tmp3);
+                       N_Vector tmp1, N_Vector tmp2, N_Vector tmp3) noexcept;
