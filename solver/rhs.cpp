@@ -1,7 +1,6 @@
 #include "solver/rhs.h"
 
 #include <cmath>
-#include <cstdlib>
 
 #include <nvector/nvector_serial.h>
 #include <sunmatrix/sunmatrix_dense.h>
@@ -18,8 +17,8 @@ const double ReferenceTemperature = 298.15; // K, of the power factor
 // the T, Ea and n it was computed for. With a constant temperature program
 // this saves an exp and a pow per rate on every evaluation; an entry is
 // reused only on exact equality of all three, so a new record or parameters
-// changed between runs never meet a stale factor. Grown (not per call) when
-// a record has more rates than any before; without room it is bypassed.
+// changed between runs never meet a stale factor. Room for more rates than
+// a mechanism can have (150); a larger record would simply go without.
 struct FactorEntry
 {
     double T;
@@ -28,20 +27,8 @@ struct FactorEntry
     double factor;
 };
 
-FactorEntry* factorMemo = nullptr;
-int factorMemoSize = 0;
-
-bool GrowFactorMemo(int size)
-{
-    void* grown = std::realloc(factorMemo, sizeof(FactorEntry) * size);
-    if (!grown)
-        return false;
-    factorMemo = static_cast<FactorEntry*>(grown);
-    for (int j = factorMemoSize; j < size; ++j)
-        factorMemo[j] = FactorEntry{NAN, NAN, NAN, 0.0}; // NaN never matches
-    factorMemoSize = size;
-    return true;
-}
+const int FactorMemoSize = 256;
+FactorEntry factorMemo[FactorMemoSize] = {};
 
 double TemperatureFactor(double T, double Ea, double n)
 {
@@ -57,7 +44,7 @@ void ComputeRateConstants(SolverModel* m, double T)
 {
     RateParam* p = m->rateParams.data();
     const int M = m->rateCount;
-    const bool memo = T > 0.0 && (M <= factorMemoSize || GrowFactorMemo(M));
+    const bool memo = M <= FactorMemoSize;
     for (int j = 0; j < M; ++j) {
         RateParam& r = p[j];
         if (!(T > 0.0) || (r.Ea == 0.0 && r.n == 0.0)) {
