@@ -223,8 +223,6 @@ struct Case
     ReactTable mechanism;
     ModelDescr model;
     Conditions conditions;
-    SolverModel* record = nullptr;
-    std::vector<double> initialVars; // the record's variables as built
     std::vector<double> directLast;   // last row of each run, species order
     std::vector<double> baselineLast;
 };
@@ -245,11 +243,9 @@ bool Prepare(Case& c)
             return false;
         c.model.equations[i].initConc = c.problem.y0[s];
     }
-    c.record = c.model.MakeSolverModel(c.conditions);
-    if (!c.record)
-        return false;
-    c.initialVars = c.record->ratesAndVars;
-    return true;
+    SolverModel* record = c.model.MakeSolverModel(c.conditions);
+    FreeSolverModel(record);
+    return record != nullptr;
 }
 
 void SetCounters(benchmark::State& state, const IntegratorStats& st)
@@ -257,6 +253,7 @@ void SetCounters(benchmark::State& state, const IntegratorStats& st)
     state.counters["steps"] = double(st.steps);
     state.counters["rhs"] = double(st.rhsEvals);
     state.counters["jac"] = double(st.jacEvals);
+    state.counters["setups"] = double(st.setups);
 }
 
 void RunDirect(benchmark::State& state, Case* c)
@@ -264,10 +261,17 @@ void RunDirect(benchmark::State& state, Case* c)
     TimeGrid grid(0.0, 1);
     IntegratorStats st;
     for (auto _ : state) {
-        c->record->ratesAndVars = c->initialVars;
+        // What a Start does from the model on: the solver record, the grid
+        // and the integration.
+        SolverModel* record = c->model.MakeSolverModel(c->conditions);
+        if (!record) {
+            state.SkipWithError("no solver record");
+            return;
+        }
         FillGrid(grid, c->problem.tEnd);
         std::unique_ptr<Solution> solution(
-            SolveDirectCVode(c->record, grid, c->model.species, &st));
+            SolveDirectCVode(record, grid, c->model.species, &st));
+        FreeSolverModel(record);
         if (!solution || solution->GetRowCount() != 251) {
             state.SkipWithError("direct task failed");
             return;
@@ -315,7 +319,7 @@ void RunBaseline(benchmark::State& state, Case* c)
 struct Figures
 {
     double seconds;
-    double steps, rhs, jac;
+    double steps, rhs, jac, setups;
 };
 
 class SummaryReporter : public benchmark::ConsoleReporter
@@ -333,7 +337,7 @@ public:
             };
             figures[run.benchmark_name()] = {
                 run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit),
-                count("steps"), count("rhs"), count("jac")};
+                count("steps"), count("rhs"), count("jac"), count("setups")};
         }
         ConsoleReporter::ReportRuns(runs);
     }
@@ -376,8 +380,8 @@ int main(int argc, char** argv)
     SummaryReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
 
-    std::printf("\n%-24s %10s %8s %8s %6s %7s %13s\n", "case", "ms", "steps", "rhs", "jac",
-                "ratio", "max rel diff");
+    std::printf("\n%-24s %10s %8s %8s %6s %7s %7s %13s\n", "case", "ms", "steps", "rhs", "jac",
+                "setups", "ratio", "max rel diff");
     for (const auto& c : cases) {
         const std::string& name = c->problem.name;
         const auto d = reporter.figures.find("Direct/" + name);
@@ -385,13 +389,12 @@ int main(int argc, char** argv)
         if (d == reporter.figures.end() || b == reporter.figures.end())
             continue;
         for (const auto* f : {&*d, &*b})
-            std::printf("%-24s %10.3f %8.0f %8.0f %6.0f %7.2f %13.2e\n", f->first.c_str(),
-                        f->second.seconds * 1e3, f->second.steps, f->second.rhs, f->second.jac,
+            std::printf("%-24s %10.3f %8.0f %8.0f %6.0f %7.0f %7.2f %13.2e\n",
+                        f->first.c_str(), f->second.seconds * 1e3, f->second.steps,
+                        f->second.rhs, f->second.jac, f->second.setups,
                         f->second.seconds / b->second.seconds,
                         MaxRelativeDifference(c->directLast, c->baselineLast));
     }
-    for (auto& c : cases)
-        FreeSolverModel(c->record);
     benchmark::Shutdown();
     return 0;
 }

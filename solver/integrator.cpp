@@ -101,6 +101,7 @@ IntegratorStats OdeIntegrator::Stats() const
         CVodeGetNumSteps(memory, &st.steps);
         CVodeGetNumRhsEvals(memory, &st.rhsEvals);
         CVodeGetNumJacEvals(memory, &st.jacEvals);
+        CVodeGetNumLinSolvSetups(memory, &st.setups);
     }
     return st;
 }
@@ -188,6 +189,7 @@ IntegratorStats DaeIntegrator::Stats() const
         IDAGetNumSteps(memory, &st.steps);
         IDAGetNumResEvals(memory, &st.rhsEvals);
         IDAGetNumJacEvals(memory, &st.jacEvals);
+        IDAGetNumLinSolvSetups(memory, &st.setups);
     }
     return st;
 }

@@ -29,6 +29,7 @@ struct IntegratorStats
     long steps = 0;
     long rhsEvals = 0; // right-hand side (CVODE) or residual (IDA) evaluations
     long jacEvals = 0;
+    long setups = 0;   // factorisations of the Newton matrix
 };
 
 // What every run owns besides the integrator memory: the context, the
