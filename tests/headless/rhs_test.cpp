@@ -56,7 +56,6 @@ TEST(ModelJacobian, EqualsCentralDifferenceOfTheRightHandSide)
           {"C = A + B", 1e2, false, 10, -0.5},
           {"C + A = D", 5, false, 0, 2}},
          nullptr, nullptr, 3.0},
-        {"photochemical", {{"A =p> B", 5}, {"B = A", 1}, {"A + B =r> C", 2}}, nullptr, nullptr, 0},
     };
     std::mt19937 random(7);
     std::uniform_real_distribution<double> conc(0.1, 2.0), time(0.0, 10.0);
@@ -205,4 +204,27 @@ TEST(DaeResidual, SteadyComponentsHaveNoDerivativeTerm)
     N_VDestroy(yp);
     N_VDestroy(rr);
     SUNContext_Free(&context);
+}
+
+// Photochemical arrows carry the intensity: nothing while I is 0 (as the
+// record always has it), k I [A] with an intensity.
+TEST(ModelRhs, PhotochemicalRatesFollowTheIntensity)
+{
+    KineticsModel km;
+    ASSERT_TRUE(km.Build({{"A =p> B", 5}, {"B =r> A", 1}, {"A = B", 0.5}}));
+    SolverModel* m = km.MakeRecord();
+    ASSERT_NE(m, nullptr);
+    const std::vector<double> y = {0.8, 0.3};
+    std::vector<double> f = Rhs(m, 0, y);
+    EXPECT_DOUBLE_EQ(f[0], -0.5 * 0.8);
+    EXPECT_EQ(m->rates[0], 0.0);
+    EXPECT_EQ(m->rates[1], 0.0);
+
+    m->intensity = 2;
+    f = Rhs(m, 0, y);
+    EXPECT_DOUBLE_EQ(f[0], -5 * 2 * 0.8 + 1 * 2 * 0.3 - 0.5 * 0.8);
+    std::vector<double> J(4);
+    ModelJacobian(0, y.data(), J.data(), 2, m);
+    EXPECT_DOUBLE_EQ(J[0], -5 * 2 - 0.5); // d fA / dA
+    EXPECT_DOUBLE_EQ(J[2], 1 * 2);        // d fA / dB
 }
