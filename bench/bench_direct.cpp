@@ -1,0 +1,400 @@
+// Times the direct task (mechanism -> solver record -> CVODE driver) against
+// CVODE running a hand-written right-hand side and Jacobian of the same
+// problem with the same settings, on Robertson's problem and on a generated
+// stiff mechanism of 150 reactions. Prints per case the time, steps,
+// right-hand-side and Jacobian evaluations, then the ratio of each direct
+// task to its baseline and the largest difference between their results.
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+#include <sunmatrix/sunmatrix_dense.h>
+
+#include "model/conditions.h"
+#include "model/modeldescr.h"
+#include "model/reacttable.h"
+#include "model/solution.h"
+#include "model/solvermodel.h"
+#include "model/timegrid.h"
+#include "solver/direct.h"
+#include "solver/integrator.h"
+
+namespace {
+
+// ---- problems ----
+
+struct Reaction
+{
+    int reactants;
+    int r[2];
+    int products;
+    int p[2];
+    double k;
+};
+
+struct Problem
+{
+    std::string name;
+    std::vector<std::string> species;
+    std::vector<Reaction> reactions;
+    std::vector<double> y0;
+    double tEnd;
+};
+
+Problem Robertson()
+{
+    Problem p;
+    p.name = "Robertson";
+    p.species = {"A", "B", "C"};
+    p.reactions = {{1, {0, 0}, 1, {1, 0}, 0.04},
+                   {2, {1, 2}, 2, {0, 2}, 1e4},
+                   {2, {1, 1}, 2, {1, 2}, 3e7}};
+    p.y0 = {1.0, 0.0, 0.0};
+    p.tEnd = 1e11;
+    return p;
+}
+
+// A small deterministic generator, the same on every platform.
+struct Random
+{
+    uint64_t state;
+    double Uniform()
+    {
+        state = state * 6364136223846793005ull + 1442695040888963407ull;
+        return double(state >> 11) * (1.0 / 9007199254740992.0);
+    }
+    int Below(int n) { return int(Uniform() * n); }
+};
+
+// 150 reactions among 60 species of masses 1, 2 and 3 that conserve mass
+// (so every solution stays bounded): isomerisations, dissociations,
+// associations and exchanges, first-order rate constants from 1e-2 to 1e4
+// and second-order ones from 1 to 1e6.
+Problem Generated()
+{
+    const int N = 60;
+    Problem p;
+    p.name = "Generated150";
+    Random rnd{12345};
+    auto mass = [](int s) { return 1 + s % 3; };
+    auto pick = [&](int m, int other) {
+        for (;;) {
+            const int s = 3 * rnd.Below(N / 3) + (m - 1);
+            if (s != other)
+                return s;
+        }
+    };
+    for (int i = 0; i < 150; ++i) {
+        // The first 60 reactions each start from a different species, so
+        // that every species takes part.
+        const int x = i < N ? i : rnd.Below(N);
+        const int mx = mass(x);
+        Reaction r{};
+        const int type = rnd.Below(4);
+        if (type == 0 || (type == 1 && mx == 1)) {
+            r = {1, {x, 0}, 1, {pick(mx, x), 0}, 0};
+        } else if (type == 1) {
+            r = {1, {x, 0}, 2, {pick(1, x), pick(mx - 1, x)}, 0};
+        } else if (mx < 3 && type == 2) {
+            const int y = pick(1, x);
+            r = {2, {x, y}, 1, {pick(mx + 1, x), 0}, 0};
+        } else {
+            // Exchange: x + y -> z + w with the same total mass.
+            const int y = pick(1, x);
+            const int total = mx + 1;
+            const int mz = total == 2 ? 1 : (total == 3 ? 2 : 1);
+            const int z = pick(mz, x);
+            const int w = pick(total - mz, z);
+            r = {2, {x, y}, 2, {z, w}, 0};
+        }
+        const bool first = r.reactants == 1;
+        r.k = std::pow(10.0, first ? -2.0 + 6.0 * rnd.Uniform() : 6.0 * rnd.Uniform());
+        p.reactions.push_back(r);
+    }
+    for (int s = 0; s < N; ++s) {
+        p.species.push_back("S" + std::to_string(s + 1));
+        p.y0.push_back(s < 12 ? 1.0 : 0.0);
+    }
+    p.tEnd = 100.0;
+    return p;
+}
+
+std::string EquationText(const Problem& p, const Reaction& r)
+{
+    std::string text = p.species[r.r[0]];
+    if (r.reactants == 2)
+        text += " + " + p.species[r.r[1]];
+    text += " = " + p.species[r.p[0]];
+    if (r.products == 2)
+        text += " + " + p.species[r.p[1]];
+    return text;
+}
+
+// The direct task's automatic grid: 250 equal steps to the end time.
+void FillGrid(TimeGrid& grid, double tEnd)
+{
+    grid.Clear();
+    grid.AddSegment(tEnd, tEnd / 250.0);
+}
+
+// ---- hand-written baseline ----
+
+// Robertson's equations written out.
+int RobertsonRhs(double, N_Vector yv, N_Vector fv, void*)
+{
+    const double* y = N_VGetArrayPointer(yv);
+    double* f = N_VGetArrayPointer(fv);
+    const double r1 = 0.04 * y[0], r2 = 1e4 * y[1] * y[2], r3 = 3e7 * y[1] * y[1];
+    f[0] = -r1 + r2;
+    f[1] = r1 - r2 - r3;
+    f[2] = r3;
+    return 0;
+}
+
+int RobertsonJac(double, N_Vector yv, N_Vector, SUNMatrix J, void*, N_Vector, N_Vector, N_Vector)
+{
+    const double* y = N_VGetArrayPointer(yv);
+    double** c = SUNDenseMatrix_Cols(J);
+    c[0][0] = -0.04;
+    c[1][0] = 1e4 * y[2];
+    c[2][0] = 1e4 * y[1];
+    c[0][1] = 0.04;
+    c[1][1] = -1e4 * y[2] - 6e7 * y[1];
+    c[2][1] = -1e4 * y[1];
+    c[0][2] = 0.0;
+    c[1][2] = 6e7 * y[1];
+    c[2][2] = 0.0;
+    return 0;
+}
+
+// Mass action over a reaction table with the rate constants fixed.
+int TableRhs(double, N_Vector yv, N_Vector fv, void* data)
+{
+    const Problem& p = *static_cast<const Problem*>(data);
+    const double* y = N_VGetArrayPointer(yv);
+    double* f = N_VGetArrayPointer(fv);
+    std::memset(f, 0, sizeof(double) * p.species.size());
+    for (const Reaction& r : p.reactions) {
+        double rate = r.k * y[r.r[0]];
+        if (r.reactants == 2)
+            rate *= y[r.r[1]];
+        for (int i = 0; i < r.reactants; ++i)
+            f[r.r[i]] -= rate;
+        for (int i = 0; i < r.products; ++i)
+            f[r.p[i]] += rate;
+    }
+    return 0;
+}
+
+int TableJac(double, N_Vector yv, N_Vector, SUNMatrix J, void* data, N_Vector, N_Vector, N_Vector)
+{
+    const Problem& p = *static_cast<const Problem*>(data);
+    const double* y = N_VGetArrayPointer(yv);
+    SUNMatZero(J);
+    double** c = SUNDenseMatrix_Cols(J);
+    for (const Reaction& r : p.reactions) {
+        for (int a = 0; a < r.reactants; ++a) {
+            // d rate / d y[r.r[a]]
+            const double d = r.reactants == 2 ? r.k * y[r.r[1 - a]] : r.k;
+            double* col = c[r.r[a]];
+            for (int i = 0; i < r.reactants; ++i)
+                col[r.r[i]] -= d;
+            for (int i = 0; i < r.products; ++i)
+                col[r.p[i]] += d;
+        }
+    }
+    return 0;
+}
+
+// ---- cases ----
+
+struct Case
+{
+    Problem problem;
+    CVRhsFn rhs;
+    CVLsJacFn jac;
+    ReactTable mechanism;
+    ModelDescr model;
+    Conditions conditions;
+    std::vector<double> directLast;   // last row of each run, species order
+    std::vector<double> baselineLast;
+};
+
+bool Prepare(Case& c)
+{
+    // The mechanism as the user would type it into the mechanism table.
+    for (size_t i = 0; i < c.problem.reactions.size(); ++i) {
+        const Reaction& r = c.problem.reactions[i];
+        c.mechanism.SetValue(int(i), ReactColText, EquationText(c.problem, r));
+        c.mechanism.SetValueAsDouble(int(i), ReactColA, r.k);
+    }
+    if (!c.mechanism.IsValid() || !c.model.Build(c.mechanism))
+        return false;
+    for (size_t s = 0; s < c.problem.species.size(); ++s) {
+        const int i = c.model.species.IndexOf(wxString::FromUTF8(c.problem.species[s].c_str()));
+        if (i < 0)
+            return false;
+        c.model.equations[i].initConc = c.problem.y0[s];
+    }
+    SolverModel* record = c.model.MakeSolverModel(c.conditions);
+    FreeSolverModel(record);
+    return record != nullptr;
+}
+
+void SetCounters(benchmark::State& state, const IntegratorStats& st)
+{
+    state.counters["steps"] = double(st.steps);
+    state.counters["rhs"] = double(st.rhsEvals);
+    state.counters["jac"] = double(st.jacEvals);
+    state.counters["setups"] = double(st.setups);
+}
+
+void RunDirect(benchmark::State& state, Case* c)
+{
+    TimeGrid grid(0.0, 1);
+    IntegratorStats st;
+    for (auto _ : state) {
+        // What a Start does from the model on: the solver record, the grid
+        // and the integration.
+        SolverModel* record = c->model.MakeSolverModel(c->conditions);
+        if (!record) {
+            state.SkipWithError("no solver record");
+            return;
+        }
+        FillGrid(grid, c->problem.tEnd);
+        std::unique_ptr<Solution> solution(
+            SolveDirectCVode(record, grid, c->model.species, &st));
+        FreeSolverModel(record);
+        if (!solution || solution->GetRowCount() != 251) {
+            state.SkipWithError("direct task failed");
+            return;
+        }
+        const SolutionRow& last = solution->rows.Last();
+        c->directLast.clear();
+        for (const std::string& name : c->problem.species)
+            c->directLast.push_back(
+                last.values[c->model.species.IndexOf(wxString::FromUTF8(name.c_str()))]);
+    }
+    SetCounters(state, st);
+}
+
+void RunBaseline(benchmark::State& state, Case* c)
+{
+    const Problem& p = c->problem;
+    const int n = int(p.species.size());
+    TimeGrid grid(0.0, 1);
+    std::vector<double> rows;
+    IntegratorStats st;
+    for (auto _ : state) {
+        FillGrid(grid, p.tEnd);
+        rows.assign(size_t(grid.GetCount()) * n, 0.0);
+        OdeIntegrator cvode;
+        double t = grid.Next(true);
+        if (cvode.Init(c->rhs, c->jac, &c->problem, n, t, p.y0.data(), IntegratorSettings()) != 0) {
+            state.SkipWithError("CVODE set-up failed");
+            return;
+        }
+        std::copy(p.y0.begin(), p.y0.end(), rows.begin());
+        for (size_t row = 1; grid.HasMore(); ++row) {
+            if (cvode.Advance(grid.Next(false), &t) != 0) {
+                state.SkipWithError("CVODE step failed");
+                return;
+            }
+            std::copy(cvode.State(), cvode.State() + n, rows.begin() + row * n);
+        }
+        st = cvode.Stats();
+        c->baselineLast.assign(rows.end() - n, rows.end());
+    }
+    SetCounters(state, st);
+}
+
+// Keeps each run's time per iteration and its counts for the summary.
+struct Figures
+{
+    double seconds;
+    double steps, rhs, jac, setups;
+};
+
+class SummaryReporter : public benchmark::ConsoleReporter
+{
+public:
+    SummaryReporter() : ConsoleReporter(OO_Tabular) {}
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (const Run& run : runs) {
+            if (run.run_type != Run::RT_Iteration || run.error_occurred)
+                continue;
+            auto count = [&](const char* name) {
+                const auto it = run.counters.find(name);
+                return it == run.counters.end() ? 0.0 : double(it->second);
+            };
+            figures[run.benchmark_name()] = {
+                run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit),
+                count("steps"), count("rhs"), count("jac"), count("setups")};
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+    std::map<std::string, Figures> figures;
+};
+
+double MaxRelativeDifference(const std::vector<double>& a, const std::vector<double>& b)
+{
+    double worst = 0.0;
+    for (size_t i = 0; i < a.size() && i < b.size(); ++i) {
+        const double scale = std::max(std::fabs(a[i]), std::fabs(b[i]));
+        if (scale > 1e-12)
+            worst = std::max(worst, std::fabs(a[i] - b[i]) / scale);
+    }
+    return worst;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    std::vector<std::unique_ptr<Case>> cases;
+    for (int i = 0; i < 2; ++i) {
+        std::unique_ptr<Case> c(new Case);
+        c->problem = i == 0 ? Robertson() : Generated();
+        c->rhs = i == 0 ? RobertsonRhs : TableRhs;
+        c->jac = i == 0 ? RobertsonJac : TableJac;
+        if (!Prepare(*c)) {
+            std::fprintf(stderr, "cannot build the model of %s\n", c->problem.name.c_str());
+            return 1;
+        }
+        Case* raw = c.get();
+        benchmark::RegisterBenchmark(("Direct/" + c->problem.name).c_str(), RunDirect, raw)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("Baseline/" + c->problem.name).c_str(), RunBaseline, raw)
+            ->Unit(benchmark::kMillisecond);
+        cases.push_back(std::move(c));
+    }
+    SummaryReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+
+    std::printf("\n%-24s %10s %8s %8s %6s %7s %7s %13s\n", "case", "ms", "steps", "rhs", "jac",
+                "setups", "ratio", "max rel diff");
+    for (const auto& c : cases) {
+        const std::string& name = c->problem.name;
+        const auto d = reporter.figures.find("Direct/" + name);
+        const auto b = reporter.figures.find("Baseline/" + name);
+        if (d == reporter.figures.end() || b == reporter.figures.end())
+            continue;
+        for (const auto* f : {&*d, &*b})
+            std::printf("%-24s %10.3f %8.0f %8.0f %6.0f %7.0f %7.2f %13.2e\n",
+                        f->first.c_str(), f->second.seconds * 1e3, f->second.steps,
+                        f->second.rhs, f->second.jac, f->second.setups,
+                        f->second.seconds / b->second.seconds,
+                        MaxRelativeDifference(c->directLast, c->baselineLast));
+    }
+    benchmark::Shutdown();
+    return 0;
+}

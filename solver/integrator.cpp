@@ -1,0 +1,206 @@
+#include "solver/integrator.h"
+
+#include <cstring>
+
+#include <sunlinsol/sunlinsol_dense.h>
+#include <sunmatrix/sunmatrix_dense.h>
+
+namespace {
+
+void Silent(int, const char*, const char*, char*, void*) {}
+
+} // namespace
+
+// ---- shared objects ----
+
+bool IntegratorObjects::Create(int n)
+{
+    if (SUNContext_Create(nullptr, &context) != 0) {
+        context = nullptr;
+        return false;
+    }
+    matrix = SUNDenseMatrix(n, n, context);
+    N_Vector model = AddVector(n, nullptr);
+    if (matrix && model)
+        solver = SUNLinSol_Dense(model, matrix, context);
+    return solver != nullptr;
+}
+
+N_Vector IntegratorObjects::AddVector(int n, const double* values)
+{
+    if (!context || vectorCount == MaxVectors)
+        return nullptr;
+    N_Vector v = N_VNew_Serial(n, context);
+    if (!v)
+        return nullptr;
+    if (values)
+        std::memcpy(N_VGetArrayPointer(v), values, sizeof(double) * n);
+    vectors[vectorCount++] = v;
+    return v;
+}
+
+void IntegratorObjects::Release()
+{
+    if (solver)
+        SUNLinSolFree(solver);
+    solver = nullptr;
+    if (matrix)
+        SUNMatDestroy(matrix);
+    matrix = nullptr;
+    while (vectorCount > 0)
+        N_VDestroy(vectors[--vectorCount]);
+    if (context)
+        SUNContext_Free(&context);
+    context = nullptr;
+}
+
+// ---- CVODE ----
+
+int OdeIntegrator::Init(CVRhsFn rhs, CVLsJacFn jac, void* userData, int n, double t0,
+                        const double* y0, const IntegratorSettings& s)
+{
+    Free();
+    N_Vector atol = nullptr;
+    if (Create(n)) {
+        y = AddVector(n, y0);
+        if (s.atolVector)
+            atol = AddVector(n, s.atolVector);
+        memory = CVodeCreate(CV_BDF, context);
+    }
+    if (!y || (s.atolVector && !atol) || !memory) {
+        Free();
+        return CV_MEM_FAIL;
+    }
+    CVodeSetErrHandlerFn(memory, Silent, nullptr);
+    int r = CVodeInit(memory, rhs, t0, y);
+    if (r == CV_SUCCESS)
+        r = CVodeSetUserData(memory, userData);
+    if (r == CV_SUCCESS)
+        r = CVodeSetMaxNumSteps(memory, s.maxSteps);
+    if (r == CV_SUCCESS)
+        r = atol ? CVodeSVtolerances(memory, s.rtol, atol)
+                 : CVodeSStolerances(memory, s.rtol, s.atol);
+    if (r == CV_SUCCESS)
+        r = CVodeSetLinearSolver(memory, solver, matrix);
+    if (r == CV_SUCCESS)
+        r = CVodeSetJacFn(memory, jac);
+    if (r != CV_SUCCESS)
+        Free();
+    return r;
+}
+
+int OdeIntegrator::Advance(double tout, double* reached)
+{
+    return CVode(memory, tout, y, reached, CV_NORMAL);
+}
+
+IntegratorStats OdeIntegrator::Stats() const
+{
+    IntegratorStats st;
+    if (memory) {
+        CVodeGetNumSteps(memory, &st.steps);
+        CVodeGetNumRhsEvals(memory, &st.rhsEvals);
+        CVodeGetNumJacEvals(memory, &st.jacEvals);
+        CVodeGetNumLinSolvSetups(memory, &st.setups);
+    }
+    return st;
+}
+
+void OdeIntegrator::Free()
+{
+    if (memory)
+        CVodeFree(&memory);
+    memory = nullptr;
+    y = nullptr;
+    Release();
+}
+
+// ---- IDA ----
+
+int DaeIntegrator::Init(IDAResFn residual, IDALsJacFn jac, void* userData, int n, double t0,
+                        const double* yy0, const double* yp0, const double* idValues,
+                        const IntegratorSettings& s)
+{
+    Free();
+    N_Vector id = nullptr, atol = nullptr;
+    if (Create(n)) {
+        yy = AddVector(n, yy0);
+        yp = AddVector(n, yp0);
+        id = AddVector(n, idValues);
+        if (s.atolVector)
+            atol = AddVector(n, s.atolVector);
+        memory = IDACreate(context);
+    }
+    if (!yy || !yp || !id || (s.atolVector && !atol) || !memory) {
+        Free();
+        return IDA_MEM_FAIL;
+    }
+    size = n;
+    rtol = s.rtol;
+    IDASetErrHandlerFn(memory, Silent, nullptr);
+    int r = IDAInit(memory, residual, t0, yy, yp);
+    if (r == IDA_SUCCESS)
+        r = IDASetUserData(memory, userData);
+    if (r == IDA_SUCCESS)
+        r = IDASetMaxNumSteps(memory, s.maxSteps);
+    if (r == IDA_SUCCESS)
+        r = atol ? IDASVtolerances(memory, s.rtol, atol)
+                 : IDASStolerances(memory, s.rtol, s.atol);
+    if (r == IDA_SUCCESS)
+        r = IDASetLinearSolver(memory, solver, matrix);
+    if (r == IDA_SUCCESS)
+        r = IDASetJacFn(memory, jac);
+    if (r == IDA_SUCCESS)
+        r = IDASetId(memory, id);
+    if (r != IDA_SUCCESS)
+        Free();
+    return r;
+}
+
+int DaeIntegrator::Restart(double t0, const double* yy0, const double* yp0, double absTol)
+{
+    std::memcpy(N_VGetArrayPointer(yy), yy0, sizeof(double) * size);
+    std::memcpy(N_VGetArrayPointer(yp), yp0, sizeof(double) * size);
+    int r = IDAReInit(memory, t0, yy, yp);
+    if (r == IDA_SUCCESS)
+        r = IDASStolerances(memory, rtol, absTol);
+    return r;
+}
+
+int DaeIntegrator::CalcIC(double t1)
+{
+    return IDACalcIC(memory, IDA_YA_YDP_INIT, t1);
+}
+
+int DaeIntegrator::FetchConsistentIC()
+{
+    return IDAGetConsistentIC(memory, yy, nullptr);
+}
+
+int DaeIntegrator::Advance(double tout, double* reached)
+{
+    return IDASolve(memory, tout, reached, yy, yp, IDA_NORMAL);
+}
+
+IntegratorStats DaeIntegrator::Stats() const
+{
+    IntegratorStats st;
+    if (memory) {
+        IDAGetNumSteps(memory, &st.steps);
+        IDAGetNumResEvals(memory, &st.rhsEvals);
+        IDAGetNumJacEvals(memory, &st.jacEvals);
+        IDAGetNumLinSolvSetups(memory, &st.setups);
+    }
+    return st;
+}
+
+void DaeIntegrator::Free()
+{
+    if (memory)
+        IDAFree(&memory);
+    memory = nullptr;
+    yy = yp = nullptr;
+    size = 0;
+    rtol = 0;
+    Release();
+}

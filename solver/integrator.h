@@ -1,0 +1,114 @@
+// The one place that talks to SUNDIALS: a CVODE run (BDF, Newton) and an
+// IDA run, each with a dense direct linear solver and the caller's analytic
+// Jacobian. Each object owns its context, integrator memory, vectors, matrix
+// and linear solver and frees all of them in Free or its destructor, however
+// far the set-up got. SUNDIALS' own error printing is switched off: callers
+// report the return codes themselves.
+#pragma once
+
+#include <cvode/cvode.h>
+#include <cvode/cvode_ls.h>
+#include <ida/ida.h>
+#include <ida/ida_ls.h>
+#include <sundials/sundials_context.h>
+#include <sundials/sundials_linearsolver.h>
+#include <sundials/sundials_matrix.h>
+#include <sundials/sundials_nvector.h>
+#include <nvector/nvector_serial.h>
+
+struct IntegratorSettings
+{
+    double rtol = 1e-9;
+    double atol = 1.66e-22;            // scalar absolute tolerance ...
+    const double* atolVector = nullptr; // ... unless per component values are given
+    long maxSteps = 100000;             // internal steps per output interval
+};
+
+struct IntegratorStats
+{
+    long steps = 0;
+    long rhsEvals = 0; // right-hand side (CVODE) or residual (IDA) evaluations
+    long jacEvals = 0;
+    long setups = 0;   // factorisations of the Newton matrix
+};
+
+// What every run owns besides the integrator memory: the context, the
+// vectors, the dense matrix and its linear solver.
+class IntegratorObjects
+{
+public:
+    IntegratorObjects() = default;
+    IntegratorObjects(const IntegratorObjects&) = delete;
+    IntegratorObjects& operator=(const IntegratorObjects&) = delete;
+
+protected:
+    ~IntegratorObjects() { Release(); }
+    // The context, the n x n matrix and a dense solver for it; false when
+    // one cannot be made.
+    bool Create(int n);
+    // A new vector of n values (copied when given); null on failure.
+    N_Vector AddVector(int n, const double* values);
+    // Everything made by Create and AddVector.
+    void Release();
+
+    SUNContext context = nullptr;
+    SUNMatrix matrix = nullptr;
+    SUNLinearSolver solver = nullptr;
+
+private:
+    enum { MaxVectors = 6 };
+    N_Vector vectors[MaxVectors] = {};
+    int vectorCount = 0;
+};
+
+class OdeIntegrator : private IntegratorObjects
+{
+public:
+    ~OdeIntegrator() { Free(); }
+
+    // Sets up CVODE on n components from (t0, y0). 0 on success; otherwise a
+    // CVODE code (CV_MEM_FAIL when an object cannot be allocated) and nothing
+    // stays allocated.
+    int Init(CVRhsFn rhs, CVLsJacFn jac, void* userData, int n, double t0, const double* y0,
+             const IntegratorSettings& settings);
+    // CVode in normal mode to tout; the time reached goes to *reached.
+    int Advance(double tout, double* reached);
+    const double* State() const { return N_VGetArrayPointer(y); }
+    IntegratorStats Stats() const;
+    void Free();
+
+private:
+    void* memory = nullptr;
+    N_Vector y = nullptr;
+};
+
+class DaeIntegrator : private IntegratorObjects
+{
+public:
+    ~DaeIntegrator() { Free(); }
+
+    // Sets up IDA on n components from (t0, yy0, yp0); id marks differential
+    // components 1.0 and algebraic ones 0.0. Results as OdeIntegrator::Init.
+    int Init(IDAResFn residual, IDALsJacFn jac, void* userData, int n, double t0,
+             const double* yy0, const double* yp0, const double* id,
+             const IntegratorSettings& settings);
+    // Restarts from (t0, yy0, yp0) with a new scalar absolute tolerance.
+    int Restart(double t0, const double* yy0, const double* yp0, double atol);
+    // Consistent algebraic components and derivatives (IDA_YA_YDP_INIT),
+    // aiming at the first output time t1.
+    int CalcIC(double t1);
+    // The corrected initial values into State().
+    int FetchConsistentIC();
+    // IDASolve in normal mode to tout.
+    int Advance(double tout, double* reached);
+    const double* State() const { return N_VGetArrayPointer(yy); }
+    IntegratorStats Stats() const;
+    void Free();
+
+private:
+    void* memory = nullptr;
+    int size = 0;
+    double rtol = 0;
+    N_Vector yy = nullptr;
+    N_Vector yp = nullptr;
+};

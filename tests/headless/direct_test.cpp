@@ -1,0 +1,350 @@
+#include <gtest/gtest.h>
+
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <regex>
+#include <string>
+
+#include "kinetics_fixture.h"
+#include "model/solution.h"
+#include "model/timegrid.h"
+#include "solver/direct.h"
+#include "solver/integrator.h"
+#include "support/recorder.h"
+
+namespace {
+
+// Relative agreement, with an absolute floor for values near zero.
+void ExpectClose(double value, double expected, double rel, double floor, const char* what,
+                 double t)
+{
+    EXPECT_NEAR(value, expected, rel * std::fabs(expected) + floor) << what << " at t = " << t;
+}
+
+struct DirectRun
+{
+    KineticsModel km;
+    MessageRecorder messages;
+    std::unique_ptr<Solution> solution;
+
+    // Builds the record and runs the driver the Start command would choose.
+    void Run(TimeGrid& grid)
+    {
+        SolverModel* m = km.MakeRecord();
+        ASSERT_NE(m, nullptr);
+        solution.reset(SolveDirect(m, grid, km.model.species));
+    }
+    double Value(size_t row, const char* name) const
+    {
+        return solution->rows[row].values[km.Index(name)];
+    }
+};
+
+TimeGrid Steps(double t0, double end, double step)
+{
+    TimeGrid grid(t0, 250);
+    grid.AddSegment(end, step);
+    return grid;
+}
+
+// Published values of Robertson's problem (test set for IVP solvers) at
+// t = 40 and t = 1e11.
+const double Robertson40[3] = {0.7158270687193941, 9.185534764557338e-06, 0.2841637457458413};
+const double Robertson1e11[3] = {2.083340149701255e-08, 8.333360770334713e-14,
+                                 0.9999999791665050};
+
+const std::vector<MechLine> RobertsonLines = {
+    {"A = B", 0.04}, {"B + C = A + C", 1e4}, {"B + B = B + C", 3e7}};
+
+} // namespace
+
+TEST(SolveDirect, FirstOrderDecayAlongTheWholeGrid)
+{
+    DirectRun run;
+    ASSERT_TRUE(run.km.Build({{"A = B", 0.5}}));
+    run.km.SetInitial("A", 2.0);
+    TimeGrid grid = Steps(0, 10, 0.1);
+    run.Run(grid);
+    ASSERT_TRUE(run.solution);
+    EXPECT_TRUE(run.messages.messages.empty());
+    ASSERT_EQ(run.solution->GetRowCount(), 101u);
+    EXPECT_EQ(run.solution->flags, 0);
+    for (size_t i = 0; i < run.solution->GetRowCount(); ++i) {
+        const SolutionRow& row = run.solution->rows[i];
+        EXPECT_NEAR(row.t, 0.1 * i, 1e-12);
+        EXPECT_EQ(row.T, 298.15);
+        EXPECT_EQ(row.I, 0.0);
+        const double a = 2.0 * std::exp(-0.5 * row.t);
+        ExpectClose(run.Value(i, "A"), a, 1e-6, 1e-15, "A", row.t);
+        ExpectClose(run.Value(i, "B"), 2.0 - a, 1e-6, 1e-15, "B", row.t);
+    }
+}
+
+TEST(SolveDirect, ConsecutiveReactionsAgainstTheAnalyticSolution)
+{
+    const double k1 = 1.0, k2 = 0.3;
+    DirectRun run;
+    ASSERT_TRUE(run.km.Build({{"A = B", k1}, {"B = C", k2}}));
+    run.km.SetInitial("A", 1.0);
+    TimeGrid grid = Steps(0, 20, 0.25);
+    run.Run(grid);
+    ASSERT_TRUE(run.solution);
+    ASSERT_EQ(run.solution->GetRowCount(), 81u);
+    for (size_t i = 0; i < run.solution->GetRowCount(); ++i) {
+        const double t = run.solution->rows[i].t;
+        const double a = std::exp(-k1 * t);
+        const double b = k1 / (k2 - k1) * (std::exp(-k1 * t) - std::exp(-k2 * t));
+        // Global errors scale with the initial concentration 1.
+        ExpectClose(run.Value(i, "A"), a, 1e-6, 1e-12, "A", t);
+        ExpectClose(run.Value(i, "B"), b, 1e-6, 1e-12, "B", t);
+        ExpectClose(run.Value(i, "C"), 1 - a - b, 1e-6, 1e-12, "C", t);
+    }
+}
+
+// Robertson's stiff problem to t = 1e11 with the direct task's tolerances,
+// against the published values; A + B + C stays 1 on every row.
+TEST(SolveDirect, RobertsonMatchesPublishedValues)
+{
+    DirectRun run;
+    ASSERT_TRUE(run.km.Build(RobertsonLines));
+    run.km.SetInitial("A", 1.0);
+    TimeGrid grid(0, 250);
+    grid.AddSegment(40, 0);
+    grid.AddSegment(1e3, 1e2);
+    grid.AddSegment(1e11, 1e10);
+    run.Run(grid);
+    ASSERT_TRUE(run.solution);
+    EXPECT_TRUE(run.messages.messages.empty());
+    ASSERT_EQ(run.solution->GetRowCount(), 22u);
+    const char* names[3] = {"A", "B", "C"};
+    for (int s = 0; s < 3; ++s) {
+        ExpectClose(run.Value(1, names[s]), Robertson40[s], 1e-6, 0, names[s], 40);
+        ExpectClose(run.Value(21, names[s]), Robertson1e11[s], 1e-6, 0, names[s], 1e11);
+    }
+    for (size_t i = 0; i < run.solution->GetRowCount(); ++i)
+        EXPECT_NEAR(run.Value(i, "A") + run.Value(i, "B") + run.Value(i, "C"), 1.0, 1e-9)
+            << "row " << i;
+}
+
+// With C algebraic (C = 1 - A - B) the rows must carry C at the row's own
+// time and state, not at the integrator's last internal evaluation.
+TEST(SolveDirect, AlgebraicSpeciesAreEvaluatedAtTheOutputTime)
+{
+    DirectRun run;
+    ASSERT_TRUE(run.km.Build(RobertsonLines));
+    run.km.SetInitial("A", 1.0);
+    run.km.SetAlgebraic("C", "1 - [A] - [B]");
+    TimeGrid grid = Steps(0, 40, 0.5);
+    run.Run(grid);
+    ASSERT_TRUE(run.solution);
+    ASSERT_EQ(run.solution->GetRowCount(), 81u);
+    for (size_t i = 0; i < run.solution->GetRowCount(); ++i)
+        EXPECT_DOUBLE_EQ(run.Value(i, "C"), 1.0 - run.Value(i, "A") - run.Value(i, "B"))
+            << "row " << i;
+    for (int s = 0; s < 3; ++s) {
+        const char* names[3] = {"A", "B", "C"};
+        ExpectClose(run.Value(80, names[s]), Robertson40[s], 1e-6, 0, names[s], 40);
+    }
+}
+
+// T(t) = 298.15 + 10 t with k = k0 (T/298.15): A = exp(-k0 (t + 5 t^2/298.15)).
+// The grid starts at t0 = 1 from the initial values.
+TEST(SolveDirect, TemperatureProgramChangesTheRateConstant)
+{
+    const double k0 = 0.2;
+    DirectRun run;
+    ASSERT_TRUE(run.km.Build({{"A = B", k0, false, 0, 1.0}}));
+    run.km.SetInitial("A", 1.0);
+    run.km.conditions.a1 = 10;
+    TimeGrid grid = Steps(1, 6, 0.5);
+    run.Run(grid);
+    ASSERT_TRUE(run.solution);
+    EXPECT_EQ(run.solution->flags, Solution::FlagTemperature);
+    ASSERT_EQ(run.solution->GetRowCount(), 11u);
+    auto integral = [&](double t) { return k0 * (t + 5 * t * t / 298.15); };
+    for (size_t i = 0; i < run.solution->GetRowCount(); ++i) {
+        const SolutionRow& row = run.solution->rows[i];
+        EXPECT_DOUBLE_EQ(row.T, 298.15 + 10 * row.t);
+        ExpectClose(run.Value(i, "A"), std::exp(-(integral(row.t) - integral(1.0))), 1e-7,
+                    1e-15, "A", row.t);
+    }
+    EXPECT_EQ(run.solution->rows[0].t, 1.0);
+    EXPECT_EQ(run.Value(0, "A"), 1.0);
+}
+
+// A -> B -> C with B steady: B = k1 A / k2 from the first row on (which the
+// initial value 0 is not), A = exp(-k1 t), C = 1 - A. A grid of one time
+// gives that consistent first row alone.
+TEST(SolveDirect, SteadyStateSpeciesThroughIDA)
+{
+    const double k1 = 0.5, k2 = 50.0;
+    DirectRun run;
+    ASSERT_TRUE(run.km.Build({{"A = B", k1}, {"B = C", k2}}));
+    run.km.SetInitial("A", 1.0);
+    run.km.SetSteady("B");
+    TimeGrid grid = Steps(0, 8, 0.2);
+    run.Run(grid);
+    ASSERT_TRUE(run.solution);
+    EXPECT_TRUE(run.messages.messages.empty());
+    ASSERT_EQ(run.solution->GetRowCount(), 41u);
+    for (size_t i = 0; i < run.solution->GetRowCount(); ++i) {
+        const double t = run.solution->rows[i].t;
+        const double a = std::exp(-k1 * t);
+        ExpectClose(run.Value(i, "A"), a, 1e-6, 1e-15, "A", t);
+        ExpectClose(run.Value(i, "B"), k1 * a / k2, 1e-6, 1e-15, "B", t);
+        ExpectClose(run.Value(i, "C"), 1 - a, 1e-6, 1e-15, "C", t);
+    }
+
+    TimeGrid single(0, 250);
+    run.Run(single);
+    ASSERT_TRUE(run.solution);
+    ASSERT_EQ(run.solution->GetRowCount(), 1u);
+    EXPECT_EQ(run.Value(0, "A"), 1.0);
+    ExpectClose(run.Value(0, "B"), k1 / k2, 1e-9, 0, "B", 0);
+}
+
+// Robertson with B steady: from B = 0 the Jacobian of the algebraic
+// condition is singular and no consistent start exists; from B = 1e-12 the
+// search fails with the normal tolerance and succeeds on a looser one.
+TEST(SolveDirect, ConsistentInitialValues)
+{
+    {
+        DirectRun run;
+        ASSERT_TRUE(run.km.Build(RobertsonLines));
+        run.km.SetInitial("A", 1.0);
+        run.km.SetSteady("B");
+        TimeGrid grid = Steps(0, 1, 0.1);
+        run.Run(grid);
+        EXPECT_FALSE(run.solution);
+        ASSERT_EQ(run.messages.messages.size(), 1u);
+        EXPECT_EQ(run.messages.messages[0].message,
+                  wxString::Format("*** IDA error %d during IC calculation ***", IDA_NO_RECOVERY));
+        EXPECT_EQ(run.messages.messages[0].caption, "Message");
+    }
+    {
+        DirectRun run;
+        ASSERT_TRUE(run.km.Build(RobertsonLines));
+        run.km.SetInitial("A", 1.0);
+        run.km.SetInitial("B", 1e-12);
+        run.km.SetSteady("B");
+        TimeGrid grid = Steps(0, 1, 0.1);
+        run.Run(grid);
+        ASSERT_TRUE(run.solution);
+        EXPECT_TRUE(run.messages.messages.empty());
+        ASSERT_EQ(run.solution->GetRowCount(), 11u);
+        // 0.04 A = 3e7 B^2 at t = 0, where C = 0.
+        ExpectClose(run.Value(0, "B"), std::sqrt(0.04 / 3e7), 1e-6, 0, "B", 0);
+        EXPECT_EQ(run.Value(0, "A"), 1.0);
+    }
+}
+
+// A + A -> 3A: dA/dt = A^2, A = 1/(1 - t) blows up at t = 1. The failed step
+// is reported and the rows before it stay; the same through IDA with a
+// steady species S = 1e-3 A alongside.
+TEST(SolveDirect, FailedStepKeepsEarlierRows)
+{
+    for (const char* solver : {"CVODE", "IDA"}) {
+        SCOPED_TRACE(solver);
+        const bool ida = solver[0] == 'I';
+        DirectRun run;
+        ASSERT_TRUE(
+            run.km.Build({{"A + A = A + A + A", 1.0}, {"A = A + S", 1e-3}, {"S = *", 1.0}}));
+        run.km.SetInitial("A", 1.0);
+        if (ida)
+            run.km.SetSteady("S");
+        TimeGrid grid = Steps(0, 2, 0.125);
+        run.Run(grid);
+        ASSERT_TRUE(run.solution);
+        ASSERT_EQ(run.messages.messages.size(), 1u);
+        const std::string text = run.messages.messages[0].message.ToStdString();
+        std::smatch match;
+        const std::regex format(std::string(R"(\*\*\* )") + solver +
+                                R"( error (-\d+) at t = (\S+) \*\*\*)");
+        ASSERT_TRUE(std::regex_match(text, match, format)) << text;
+        const double failedAt = std::stod(match[2].str());
+        EXPECT_GT(failedAt, 0.875);
+        EXPECT_LE(failedAt, 1.0);
+        EXPECT_EQ(run.solution->GetRowCount(), 8u); // t = 0 .. 0.875
+        for (size_t i = 0; i < run.solution->GetRowCount(); ++i) {
+            const double t = run.solution->rows[i].t;
+            ExpectClose(run.Value(i, "A"), 1 / (1 - t), 1e-6, 0, "A", t);
+            if (ida)
+                ExpectClose(run.Value(i, "S"), 1e-3 / (1 - t), 1e-6, 0, "S", t);
+        }
+    }
+}
+
+// Grid edges: a single time gives the first row alone; a repeated time
+// repeats the row.
+TEST(SolveDirect, SingleAndRepeatedTimes)
+{
+    DirectRun run;
+    ASSERT_TRUE(run.km.Build({{"A = B", 1.0}}));
+    run.km.SetInitial("A", 1.0);
+    TimeGrid single(0, 250);
+    run.Run(single);
+    ASSERT_TRUE(run.solution);
+    EXPECT_EQ(run.solution->GetRowCount(), 1u);
+
+    TimeGrid repeated(0, 250);
+    repeated.AddSegment(0, 0);
+    repeated.AddSegment(1, 0);
+    repeated.AddSegment(1, 0);
+    run.Run(repeated);
+    ASSERT_TRUE(run.solution);
+    EXPECT_TRUE(run.messages.messages.empty());
+    ASSERT_EQ(run.solution->GetRowCount(), 4u);
+    EXPECT_EQ(run.Value(1, "A"), 1.0);
+    ExpectClose(run.Value(3, "A"), std::exp(-1.0), 1e-6, 0, "A", 1);
+    EXPECT_EQ(run.Value(3, "A"), run.Value(2, "A"));
+}
+
+// A model without integrated species is refused before any integrator
+// call; so is a grid whose rows cannot be allocated.
+TEST(SolveDirect, RefusalsGiveAMessageAndNoSolution)
+{
+    MessageRecorder messages;
+    SolverModel empty;
+    TimeGrid grid = Steps(0, 1, 0.1);
+    NameList species;
+    EXPECT_EQ(SolveDirectCVode(&empty, grid, species), nullptr);
+    EXPECT_EQ(SolveDirectIDA(&empty, grid, species), nullptr);
+    ASSERT_EQ(messages.messages.size(), 2u);
+    EXPECT_EQ(messages.messages[0].message, "The model has no species to integrate!");
+    EXPECT_EQ(messages.messages[1].message, "The model has no species to integrate!");
+    EXPECT_EQ(messages.messages[0].caption, "Message");
+    messages.messages.clear();
+
+    // Two billion output times: the row array cannot be had within the
+    // address space left to the process.
+    KineticsModel km;
+    ASSERT_TRUE(km.Build({{"A = B", 1.0}}));
+    SolverModel* m = km.MakeRecord();
+    ASSERT_NE(m, nullptr);
+    TimeGrid huge = Steps(0, 2e9, 1.0);
+    ASSERT_EQ(huge.GetCount(), 2000000001);
+    rlimit saved;
+    ASSERT_EQ(getrlimit(RLIMIT_AS, &saved), 0);
+    long pages = 0;
+    if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(statm, "%ld", &pages) != 1)
+            pages = 0;
+        std::fclose(statm);
+    }
+    ASSERT_GT(pages, 0);
+    rlimit limited = saved;
+    limited.rlim_cur = rlim_t(pages) * sysconf(_SC_PAGESIZE) + (rlim_t(1) << 30);
+    ASSERT_EQ(setrlimit(RLIMIT_AS, &limited), 0);
+    Solution* cvode = SolveDirectCVode(m, huge, km.model.species);
+    Solution* ida = SolveDirectIDA(m, huge, km.model.species);
+    setrlimit(RLIMIT_AS, &saved);
+    EXPECT_EQ(cvode, nullptr);
+    EXPECT_EQ(ida, nullptr);
+    ASSERT_EQ(messages.messages.size(), 2u);
+    EXPECT_EQ(messages.messages[0].message, "Not enough memory for the solution!");
+    EXPECT_EQ(messages.messages[1].message, "Not enough memory for the solution!");
+}

@@ -1,0 +1,444 @@
+#include <clocale>
+#include <string>
+
+#include <gtest/gtest.h>
+#include <wx/sstream.h>
+#include <wx/txtstrm.h>
+
+#include "model/modeldescr.h"
+#include "model/reacttable.h"
+#include "model/section.h"
+#include "support/recorder.h"
+
+namespace {
+
+// Texts are compared as UTF-8 so that a failure shows them readably.
+std::string Str(const wxString& text)
+{
+    return std::string(text.utf8_str());
+}
+
+// Runs one section reader over `body` (the lines after its header).
+template <typename Read>
+std::string ReadBody(const wxString& body, Read read)
+{
+    wxStringInputStream raw(body);
+    wxTextInputStream in(raw);
+    wxString line;
+    read(line, in);
+    return Str(line);
+}
+
+// The model of the mechanism
+//   R1: 2A = B   R2: B = A   R3: B =p> C   R4: D = C (disabled)   R5: C = E
+// before the user changed anything; D is named only by the disabled line.
+void BuildMechanismPart(ModelDescr& model)
+{
+    ReactTable mechanism;
+    ReadBody("2A = B\nB = A\nB =p> C\nD = C\nC = E\n",
+             [&](wxString& line, wxTextInputStream& in) { mechanism.ReadSection(line, in); });
+    mechanism.DisableReaction(3, false);
+    ASSERT_TRUE(model.Build(mechanism));
+    ASSERT_EQ(model.speciesCount, 5);
+}
+
+EquatRec& Eq(ModelDescr& model, const char* name)
+{
+    const int s = model.species.IndexOf(name);
+    EXPECT_GE(s, 0) << name;
+    return model.equations.at(static_cast<size_t>(s));
+}
+
+void ExpectEquation(const EquatRec& eq, int mode, bool valid, const char* expression,
+                    const char* equation)
+{
+    EXPECT_EQ(eq.mode, mode);
+    EXPECT_EQ(eq.valid, valid);
+    EXPECT_EQ(eq.expression, expression);
+    EXPECT_EQ(eq.equation, equation);
+}
+
+// Everything a user sets on top of the mechanism: concentrations, a steady
+// species and hand-added species X (algebraic), Z (differential) and,
+// optionally, Y (an algebraic expression that does not compile).
+void SetUserPart(ModelDescr& model, bool withInvalid)
+{
+    Eq(model, "A").initConc = 0.5;
+    Eq(model, "B").initConc = 0.05;
+    Eq(model, "C").mode = EquatSteady;
+    Eq(model, "C").initConc = 3;
+    Eq(model, "D").initConc = 0.25;
+    Eq(model, "E").initConc = -1;
+
+    ASSERT_EQ(model.AddReagent("X"), 5);
+    EquatRec& x = Eq(model, "X");
+    x.mode = EquatAlgebraic;
+    x.expression = "[A]*2";
+    x.equation = "C1*2";
+    if (withInvalid) {
+        ASSERT_EQ(model.AddReagent("Y"), 6);
+        EquatRec& y = Eq(model, "Y");
+        y.mode = EquatAlgebraic;
+        y.valid = false;
+        y.equation = "C1 +";
+        y.expression = "";
+    }
+    model.AddReagent("Z");
+}
+
+template <typename Write>
+std::string Written(Write write)
+{
+    wxStringOutputStream raw;
+    wxTextOutputStream out(raw, wxEOL_UNIX);
+    write(out);
+    out.Flush();
+    return Str(raw.GetString());
+}
+
+std::string WriteSections(const ModelDescr& model)
+{
+    return Written([&](wxTextOutputStream& out) {
+        model.WriteAdditionalSection(out);
+        model.WriteNonstandardSection(out);
+        model.WriteInitialSection(out);
+    });
+}
+
+// Dispatches the model's sections of a task-file text to their readers as the
+// task reader does; returns the header line that no model reader takes.
+std::string ReadSections(ModelDescr& model, const wxString& text)
+{
+    wxStringInputStream raw(text);
+    wxTextInputStream in(raw);
+    wxString line;
+    while (ReadTaskLine(in, line) && !IsSectionHeader(line)) {
+    }
+    for (;;) {
+        line.Trim(false);
+        const int close = line.Find('>');
+        switch (close > 1 ? SectionIdFromName(line.Mid(1, static_cast<size_t>(close) - 1)) : 0) {
+        case SectionAdditional:
+            model.ReadAdditionalSection(line, in);
+            break;
+        case SectionNonstandard:
+            model.ReadNonstandardSection(line, in);
+            break;
+        case SectionInitial:
+            model.ReadInitialSection(line, in);
+            break;
+        default:
+            return Str(line);
+        }
+    }
+}
+
+const char* const SectionsText =
+    "\n<Additional substances>\n\n"
+    "X\nY\nZ\n"
+    "\n<Nonstandard equations>\n\n"
+    "[C] : steady\n"
+    "[X] = [A]*2\n"
+    "[Y] = C1 +\n"
+    "\n<Initial concentrations>\n\n"
+    "[A] = 0.5\n"
+    "[B] = 5.000e-02\n"
+    "[D] = 0.25\n"
+    "[E] = -1.000e+00\n";
+
+}  // namespace
+
+TEST(ModelSections, WritesTheThreeSections)
+{
+    ModelDescr model;
+    BuildMechanismPart(model);
+    SetUserPart(model, true);
+    EXPECT_EQ(WriteSections(model), SectionsText);
+}
+
+TEST(ModelSections, PlainModelWritesOnlyTheInitialHeader)
+{
+    ModelDescr model;
+    BuildMechanismPart(model);
+    EXPECT_EQ(WriteSections(model), "\n<Initial concentrations>\n\n");
+    Eq(model, "A").initConc = -0.0;
+    EXPECT_EQ(WriteSections(model), "\n<Initial concentrations>\n\n");
+}
+
+TEST(ModelSections, WriteReadIdentity)
+{
+    ModelDescr model;
+    BuildMechanismPart(model);
+    SetUserPart(model, false);
+    const std::string text = WriteSections(model) + "\n<End of data>\n";
+
+    ModelDescr back;
+    BuildMechanismPart(back);
+    EXPECT_EQ(ReadSections(back, text), "<End of data>");
+    EXPECT_EQ(WriteSections(back) + "\n<End of data>\n", text);
+
+    ASSERT_EQ(back.speciesCount, 7);
+    EXPECT_EQ(back.mechSpeciesCount, 5);
+    EXPECT_EQ(back.species.GetAttr(5), SpeciesAdded);
+    ExpectEquation(Eq(back, "C"), EquatSteady, true, "", "R3 - R5");
+    ExpectEquation(Eq(back, "X"), EquatAlgebraic, true, "[A]*2", "C1*2");
+    EXPECT_EQ(Eq(back, "A").initConc, 0.5);
+    EXPECT_EQ(Eq(back, "B").initConc, 0.05);
+    EXPECT_EQ(Eq(back, "E").initConc, -1.0);
+    EXPECT_EQ(Eq(back, "Z").initConc, 0.0);
+    EXPECT_TRUE(back.valid);
+    EXPECT_FALSE(back.modified);
+}
+
+TEST(ModelSections, NumbersUseThePointWhateverTheLocale)
+{
+    const std::string saved = std::setlocale(LC_NUMERIC, nullptr);
+    if (!std::setlocale(LC_NUMERIC, "de_DE.UTF-8") && !std::setlocale(LC_NUMERIC, "ru_RU.UTF-8"))
+        GTEST_SKIP() << "no comma locale installed";
+    ModelDescr model;
+    BuildMechanismPart(model);
+    Eq(model, "A").initConc = 1.5;
+    Eq(model, "B").initConc = 0.025;
+    const std::string written = WriteSections(model);
+    const std::string report = Written([&](wxTextOutputStream& out) { model.WriteInitialReport(out); });
+    ModelDescr back;
+    BuildMechanismPart(back);
+    ReadSections(back, written);
+    std::setlocale(LC_NUMERIC, saved.c_str());
+
+    EXPECT_EQ(written, "\n<Initial concentrations>\n\n[A] = 1.5\n[B] = 2.500e-02\n");
+    EXPECT_NE(report.find("[A] = 1.5\n"), std::string::npos);
+    EXPECT_EQ(Eq(back, "A").initConc, 1.5);
+    EXPECT_EQ(Eq(back, "B").initConc, 0.025);
+}
+
+// A removed hand-added species renumbers the ones after it; the file must go
+// on naming the species the expression meant.
+TEST(ModelSections, NonstandardSectionNamesSpeciesAfterRemoval)
+{
+    ModelDescr model;
+    BuildMechanismPart(model);
+    model.AddReagent("P");
+    model.AddReagent("Q");
+    model.AddReagent("R");
+    ReadBody("[R] = [Q] + 1\n", [&](wxString& line, wxTextInputStream& in) {
+        model.ReadNonstandardSection(line, in);
+    });
+    ASSERT_EQ(Eq(model, "R").equation, "C7 + 1");
+    ASSERT_EQ(model.RemoveReagent("P"), 5);
+
+    const std::string text = WriteSections(model);
+    EXPECT_EQ(text,
+              "\n<Additional substances>\n\nQ\nR\n"
+              "\n<Nonstandard equations>\n\n[R] = [Q] + 1\n"
+              "\n<Initial concentrations>\n\n");
+    ModelDescr back;
+    BuildMechanismPart(back);
+    ReadSections(back, text);
+    EXPECT_EQ(Eq(back, "R").equation, "C6 + 1");
+}
+
+TEST(ModelSections, ReadersStopAtTheNextHeaderOrTheEnd)
+{
+    ModelDescr model;
+    BuildMechanismPart(model);
+    EXPECT_EQ(ReadBody("\n# note\n[A] = 2\n   <Time grid> tail\n[B] = 3\n",
+                       [&](wxString& line, wxTextInputStream& in) {
+                           model.ReadInitialSection(line, in);
+                       }),
+              "<Time grid> tail");
+    EXPECT_EQ(Eq(model, "A").initConc, 2.0);
+    EXPECT_EQ(Eq(model, "B").initConc, 0.0);
+    EXPECT_EQ(ReadBody("[B] = 3", [&](wxString& line, wxTextInputStream& in) {
+                  model.ReadInitialSection(line, in);
+              }),
+              "<EOF>");
+    EXPECT_EQ(Eq(model, "B").initConc, 3.0);
+    EXPECT_EQ(ReadBody("", [&](wxString& line, wxTextInputStream& in) {
+                  model.ReadNonstandardSection(line, in);
+              }),
+              "<EOF>");
+    EXPECT_EQ(ReadBody("\n\n", [&](wxString& line, wxTextInputStream& in) {
+                  model.ReadAdditionalSection(line, in);
+              }),
+              "<EOF>");
+}
+
+TEST(ModelSections, ReadsInitialConcentrationsSkippingBadLines)
+{
+    ModelDescr model;
+    BuildMechanismPart(model);
+    Eq(model, "C").initConc = 3;
+    Eq(model, "E").initConc = 4;
+    ReadBody("[A] = 1.5\n"
+             "  [B]=2e-3  \n"
+             "[C] = 1e999\n"   // out of range: not a task value
+             "[E] = nan\n"
+             "[E] =\n"
+             "[E] 5\n"
+             "E = 6\n"
+             "[Q] = 1\n"
+             "#[E] = 7\n"
+             "[D] = 0.75\n",
+             [&](wxString& line, wxTextInputStream& in) { model.ReadInitialSection(line, in); });
+    EXPECT_EQ(Eq(model, "A").initConc, 1.5);
+    EXPECT_EQ(Eq(model, "B").initConc, 2e-3);
+    EXPECT_EQ(Eq(model, "C").initConc, 3.0);
+    EXPECT_EQ(Eq(model, "D").initConc, 0.75);
+    EXPECT_EQ(Eq(model, "E").initConc, 4.0);
+    EXPECT_EQ(model.speciesCount, 5);
+}
+
+TEST(ModelSections, ReadsNonstandardEquations)
+{
+    ModelDescr model;
+    BuildMechanismPart(model);
+    model.constants.AddLiteral("42");
+    const int named = model.constants.namedCount;
+    ReadBody("[A] : STEADY\n"
+             "[B] = [A]*$PI + 2.5   \n"
+             "[E] = C9 +\n"
+             "[C] : fast\n"
+             "[C] = \n"
+             "C : steady\n"
+             "[Q] : steady\n"
+             "# [C] : steady\n",
+             [&](wxString& line, wxTextInputStream& in) { model.ReadNonstandardSection(line, in); });
+
+    ExpectEquation(Eq(model, "A"), EquatSteady, true, "", "-2*R1 + R2");
+    ExpectEquation(Eq(model, "B"), EquatAlgebraic, true, "[A]*$PI + 2.5", "C1*$pi + 2.5");
+    // An expression that does not compile is kept, the species stays differential.
+    ExpectEquation(Eq(model, "E"), EquatDifferential, false, "C9 +", "R5");
+    // "[C] =" with nothing after it is the empty expression, which compiles.
+    ExpectEquation(Eq(model, "C"), EquatAlgebraic, true, "", "");
+    EXPECT_EQ(model.speciesCount, 5);
+    // The pool holds the named constants and this section's literal 2.5.
+    ASSERT_EQ(model.constants.GetCount(), named + 1);
+    EXPECT_EQ(model.constants.GetText(named), "2.5");
+    EXPECT_TRUE(model.valid);
+}
+
+TEST(ModelSections, NonstandardLineMayChangeAnEarlierKind)
+{
+    ModelDescr model;
+    BuildMechanismPart(model);
+    ReadBody("[B] = [A]\n[B] : steady\n[E] = [A]\n[E] = [A] +\n",
+             [&](wxString& line, wxTextInputStream& in) { model.ReadNonstandardSection(line, in); });
+    // Steady again uses the rate sum, not the expression.
+    ExpectEquation(Eq(model, "B"), EquatSteady, true, "[A]", "R1 - R2 - R3");
+    // An algebraic species whose later expression fails shows that text.
+    ExpectEquation(Eq(model, "E"), EquatAlgebraic, false, "[A] +", "[A] +");
+    EXPECT_FALSE(model.valid);
+}
+
+TEST(ModelSections, ReadsAdditionalSubstances)
+{
+    ModelDescr model;
+    BuildMechanismPart(model);
+    MessageRecorder recorder;
+    ReadBody("  X  \nA\n1bad\nY Z\nY\n# W\n",
+             [&](wxString& line, wxTextInputStream& in) { model.ReadAdditionalSection(line, in); });
+    ASSERT_EQ(recorder.messages.size(), 2u);
+    for (const RecordedMessage& m : recorder.messages) {
+        EXPECT_EQ(m.message, "Illegal reagent name");
+        EXPECT_EQ(m.caption, "Error");
+    }
+    ASSERT_EQ(model.speciesCount, 7);
+    EXPECT_EQ(model.species.GetName(5), "X");
+    EXPECT_EQ(model.species.GetName(6), "Y");
+    EXPECT_EQ(model.species.GetAttr(0), 0u);
+}
+
+TEST(ModelSections, DosBlock)
+{
+    struct Case
+    {
+        std::vector<const char*> lines;
+        bool ok;
+        double a, b, e;  // concentrations after the block (A, B, E start at 9)
+    };
+    const Case cases[] = {
+        {{}, true, 9, 9, 9},
+        {{"[A] = 2", "[B] =", "[E]=-0.5"}, true, 2, 0, -0.5},
+        {{"[A] = 1", "A = 1", "[B] = 7"}, false, 1, 9, 9},
+        {{"[A] = 1", "", "[B] = 7"}, false, 1, 9, 9},
+        {{"[Q] = 1", "[A] = 1"}, false, 9, 9, 9},
+        {{"[A] = 1e999"}, false, 9, 9, 9},
+        {{"[A] = x"}, false, 9, 9, 9},
+        {{"[A]"}, false, 9, 9, 9},
+        {{"[A] 1"}, false, 9, 9, 9},
+    };
+    for (const Case& c : cases) {
+        ModelDescr model;
+        BuildMechanismPart(model);
+        for (const char* name : {"A", "B", "E"})
+            Eq(model, name).initConc = 9;
+        wxArrayString lines;
+        for (const char* text : c.lines)
+            lines.Add(text);
+        const wxString label = c.lines.empty() ? wxString("(none)") : wxString(c.lines[0]);
+        EXPECT_EQ(model.ReadDosBlock(lines), c.ok) << label;
+        EXPECT_EQ(Eq(model, "A").initConc, c.a) << label;
+        EXPECT_EQ(Eq(model, "B").initConc, c.b) << label;
+        EXPECT_EQ(Eq(model, "E").initConc, c.e) << label;
+    }
+}
+
+TEST(ModelReports, EquationsAndRates)
+{
+    ModelDescr model;
+    BuildMechanismPart(model);
+    SetUserPart(model, true);
+    const std::string report = Written([&](wxTextOutputStream& out) { model.WriteReport(out); });
+    EXPECT_EQ(report,
+              "\nAdditional substances\n\n"
+              "X, Y, Z\n"
+              "\nEquations of the model\n\n"
+              "d[A]/dt = -2*R1 + R2\n"
+              "d[B]/dt = R1 - R2 - R3\n"
+              "[C] -> R3 - R5 = 0\n"
+              "d[E]/dt = R5\n"
+              "[X] = [A]*2\n"
+              "[Y] = C1 +\n"
+              "d[Z]/dt = 0\n"
+              "\nwhere\n\n"
+              "R1 = k1*[A]*[A]\n"
+              "R2 = k2*[B]\n"
+              "R3 = k3*I*[B]\n"
+              "R5 = k5*[C]\n");
+}
+
+TEST(ModelReports, InitialConcentrations)
+{
+    ModelDescr model;
+    BuildMechanismPart(model);
+    SetUserPart(model, true);
+    const std::string report =
+        Written([&](wxTextOutputStream& out) { model.WriteInitialReport(out); });
+    EXPECT_EQ(report,
+              "\nInitial concentrations\n\n"
+              "[A] = 0.5\n"
+              "[B] = 5.000e-02\n"
+              "[C] will be computed\n"
+              "[E] = -1.000e+00\n"
+              "[X] will be computed\n"
+              "[Y] will be computed\n"
+              "[Z] = 0\n");
+}
+
+TEST(ModelReports, SmallModels)
+{
+    ModelDescr empty;
+    EXPECT_EQ(Written([&](wxTextOutputStream& out) { empty.WriteReport(out); }), "");
+    EXPECT_EQ(Written([&](wxTextOutputStream& out) { empty.WriteInitialReport(out); }),
+              "\nInitial concentrations\n\n");
+
+    // Species added by hand only: no mechanism, no rates.
+    ModelDescr added;
+    added.AddReagent("S");
+    added.AddReagent("T_2");
+    EXPECT_EQ(Written([&](wxTextOutputStream& out) { added.WriteReport(out); }),
+              "\nAdditional substances\n\nS, T_2\n"
+              "\nEquations of the model\n\n"
+              "d[S]/dt = 0\nd[T_2]/dt = 0\n");
+}
