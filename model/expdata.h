@@ -13,6 +13,7 @@
 
 #include "model/range.h"
 
+class ModelDescr;
 class NameList;
 class wxTextInputStream;
 class wxTextOutputStream;
@@ -115,8 +116,9 @@ public:
     // Sorts the leading rows that have a time by ascending time.
     void SortRows();
 
-    // Fitting data over the curves whose columns name a species of the list
-    // (or of the model); null when there is nothing to fit.
+    // Fitting data over the curves whose columns name a species of the model
+    // (or of the list); null when there is nothing to fit.
+    FitData* MakeFitData(const ModelDescr& model) const;
     FitData* MakeFitData(const NameList& species) const;
 
     bool modified = false;

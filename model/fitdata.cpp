@@ -8,6 +8,7 @@
 
 #include <wx/strconv.h>
 
+#include "model/modeldescr.h"
 #include "model/namelist.h"
 
 void FreeFitData(FitData* data)
@@ -20,6 +21,11 @@ void FreeFitData(FitData* data)
     std::free(data->flags[0]);
     std::free(data->values[0]);
     delete data;
+}
+
+FitData* ExpDataTable::MakeFitData(const ModelDescr& model) const
+{
+    return MakeFitData(model.species);
 }
 
 FitData* ExpDataTable::MakeFitData(const NameList& species) const

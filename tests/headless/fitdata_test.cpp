@@ -4,7 +4,9 @@
 #include <cstring>
 #include <memory>
 
+#include "mechanism_fill.h"
 #include "model/fitdata.h"
+#include "model/modeldescr.h"
 #include "model/namelist.h"
 
 namespace {
@@ -166,4 +168,23 @@ TEST(FitData, SpeciesMatchFollowsTheListsCaseRule)
     FitPtr fit(t.MakeFitData(species));
     ASSERT_TRUE(fit);
     EXPECT_STREQ(fit->names[0], "ab");
+}
+
+TEST(FitData, CurvesIndexTheModelsSpecies)
+{
+    ReactTable mech;
+    FillMechanism(mech, {{"A = B", 1}, {"B = C", 1}});
+    ModelDescr model;
+    ASSERT_TRUE(model.Build(mech));
+    ASSERT_EQ(model.species.GetName(2), "C");
+
+    ExpDataTable t(2);
+    AddColumns(t, {"C", "Q", "A"});
+    Put(t, 0, 0, 1.0);
+    FitPtr fit(t.MakeFitData(model));
+    ASSERT_TRUE(fit);
+    ASSERT_EQ(fit->curveCount, 2);
+    EXPECT_EQ(fit->speciesIndex[0], 2);
+    EXPECT_EQ(fit->speciesIndex[1], 0);
+    EXPECT_STREQ(fit->names[1], "A");
 }
