@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "model/cnumber.h"
+#include "support/textio.h"
 
 TEST(CNumber, ParsesOnlyPlainFiniteDecimals)
 {
@@ -26,17 +27,13 @@ TEST(CNumber, ParsesOnlyPlainFiniteDecimals)
 
 TEST(CNumber, IgnoresTheUserLocale)
 {
-    // A locale with ',' as the decimal separator, when the machine has one.
-    const char* old = std::setlocale(LC_NUMERIC, nullptr);
-    std::string saved = old ? old : "C";
-    bool switched = std::setlocale(LC_NUMERIC, "de_DE.UTF-8") || std::setlocale(LC_NUMERIC, "ru_RU.UTF-8");
+    CommaLocale comma;
+    if (!comma.active)
+        GTEST_SKIP() << "no comma locale installed";
     double v = 0;
     EXPECT_TRUE(ParseCDouble(wxString("2.25"), v));
     EXPECT_DOUBLE_EQ(v, 2.25);
     EXPECT_EQ(FormatC("%.3f|%g", 1.5, 0.25), wxString("1.500|0.25"));
-    std::setlocale(LC_NUMERIC, saved.c_str());
-    if (!switched)
-        GTEST_SKIP() << "no comma locale installed; checked under C only";
 }
 
 TEST(CNumber, ParsesWholeIntegers)

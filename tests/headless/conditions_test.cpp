@@ -10,25 +10,18 @@
 #include "model/conditions.h"
 #include "model/section.h"
 #include "model/taskmark.h"
+#include "support/textio.h"
 
 namespace {
 
 wxString Sections(Conditions& c)
 {
-    wxStringOutputStream raw;
-    wxTextOutputStream out(raw, wxEOL_UNIX);
-    c.WriteSections(out);
-    out.Flush();
-    return raw.GetString();
+    return WrittenText([&](wxTextOutputStream& out) { c.WriteSections(out); });
 }
 
 wxString Report(const Conditions& c)
 {
-    wxStringOutputStream raw;
-    wxTextOutputStream out(raw, wxEOL_UNIX);
-    c.WriteReport(out);
-    out.Flush();
-    return raw.GetString();
+    return WrittenText([&](wxTextOutputStream& out) { c.WriteReport(out); });
 }
 
 // Runs a section reader over `body` (what follows the section header) and
@@ -36,29 +29,8 @@ wxString Report(const Conditions& c)
 template <typename Reader>
 wxString ReadBody(Conditions& c, const wxString& body, Reader reader)
 {
-    wxStringInputStream raw(body);
-    wxTextInputStream in(raw);
-    wxString line;
-    (c.*reader)(line, in);
-    return line;
+    return ReadText(body, [&](wxString& line, wxTextInputStream& in) { (c.*reader)(line, in); });
 }
-
-// Switches LC_NUMERIC to a comma locale for the scope, when one exists.
-class CommaLocale
-{
-public:
-    CommaLocale()
-    {
-        const char* old = std::setlocale(LC_NUMERIC, nullptr);
-        saved = old ? old : "C";
-        active = std::setlocale(LC_NUMERIC, "de_DE.UTF-8") || std::setlocale(LC_NUMERIC, "ru_RU.UTF-8");
-    }
-    ~CommaLocale() { std::setlocale(LC_NUMERIC, saved.c_str()); }
-    bool active;
-
-private:
-    std::string saved;
-};
 
 void ExpectSameSegments(const TimeGrid& a, const TimeGrid& b)
 {

@@ -7,6 +7,7 @@
 #include <wx/sstream.h>
 #include <wx/txtstrm.h>
 
+#include "support/textio.h"
 #include "model/expdata.h"
 #include "model/section.h"
 
@@ -56,30 +57,19 @@ const char* const FixtureSection =
 
 wxString Write(ExpDataTable& t)
 {
-    wxStringOutputStream raw;
-    wxTextOutputStream out(raw, wxEOL_UNIX);
-    t.WriteSection(out);
-    out.Flush();
-    return raw.GetString();
+    return WrittenText([&](wxTextOutputStream& out) { t.WriteSection(out); });
 }
 
 wxString Report(const ExpDataTable& t)
 {
-    wxStringOutputStream raw;
-    wxTextOutputStream out(raw, wxEOL_UNIX);
-    t.WriteReport(out);
-    out.Flush();
-    return raw.GetString();
+    return WrittenText([&](wxTextOutputStream& out) { t.WriteReport(out); });
 }
 
 // Reads a section body into the table; returns the line that ended it.
 wxString Read(ExpDataTable& t, const wxString& body)
 {
-    wxStringInputStream raw(body);
-    wxTextInputStream in(raw);
-    wxString line = "<Experimental data>";
-    t.ReadSection(line, in);
-    return line;
+    return ReadText(body, [&](wxString& line, wxTextInputStream& in) { t.ReadSection(line, in); },
+                    "<Experimental data>");
 }
 
 // Reads what WriteSection wrote: its header first, as the task file does.

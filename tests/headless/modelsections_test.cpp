@@ -5,6 +5,7 @@
 #include <wx/sstream.h>
 #include <wx/txtstrm.h>
 
+#include "support/textio.h"
 #include "model/modeldescr.h"
 #include "model/reacttable.h"
 #include "model/section.h"
@@ -22,11 +23,7 @@ std::string Str(const wxString& text)
 template <typename Read>
 std::string ReadBody(const wxString& body, Read read)
 {
-    wxStringInputStream raw(body);
-    wxTextInputStream in(raw);
-    wxString line;
-    read(line, in);
-    return Str(line);
+    return Str(ReadText(body, read));
 }
 
 // The model of the mechanism
@@ -89,11 +86,7 @@ void SetUserPart(ModelDescr& model, bool withInvalid)
 template <typename Write>
 std::string Written(Write write)
 {
-    wxStringOutputStream raw;
-    wxTextOutputStream out(raw, wxEOL_UNIX);
-    write(out);
-    out.Flush();
-    return Str(raw.GetString());
+    return Str(WrittenText(write));
 }
 
 std::string WriteSections(const ModelDescr& model)
@@ -192,8 +185,8 @@ TEST(ModelSections, WriteReadIdentity)
 
 TEST(ModelSections, NumbersUseThePointWhateverTheLocale)
 {
-    const std::string saved = std::setlocale(LC_NUMERIC, nullptr);
-    if (!std::setlocale(LC_NUMERIC, "de_DE.UTF-8") && !std::setlocale(LC_NUMERIC, "ru_RU.UTF-8"))
+    CommaLocale comma;
+    if (!comma.active)
         GTEST_SKIP() << "no comma locale installed";
     ModelDescr model;
     BuildMechanismPart(model);
@@ -204,7 +197,6 @@ TEST(ModelSections, NumbersUseThePointWhateverTheLocale)
     ModelDescr back;
     BuildMechanismPart(back);
     ReadSections(back, written);
-    std::setlocale(LC_NUMERIC, saved.c_str());
 
     EXPECT_EQ(written, "\n<Initial concentrations>\n\n[A] = 1.5\n[B] = 2.500e-02\n");
     EXPECT_NE(report.find("[A] = 1.5\n"), std::string::npos);

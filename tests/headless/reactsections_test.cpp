@@ -5,6 +5,7 @@
 #include <wx/sstream.h>
 #include <wx/txtstrm.h>
 
+#include "support/textio.h"
 #include "model/reacttable.h"
 #include "model/section.h"
 #include "support/recorder.h"
@@ -13,20 +14,12 @@ namespace {
 
 wxString Written(ReactTable& table)
 {
-    wxStringOutputStream raw;
-    wxTextOutputStream out(raw, wxEOL_UNIX);
-    table.WriteSection(out);
-    out.Flush();
-    return raw.GetString();
+    return WrittenText([&](wxTextOutputStream& out) { table.WriteSection(out); });
 }
 
 wxString Report(ReactTable& table, bool showVaried, bool& dependsOnT)
 {
-    wxStringOutputStream raw;
-    wxTextOutputStream out(raw, wxEOL_UNIX);
-    table.WriteReport(out, showVaried, dependsOnT);
-    out.Flush();
-    return raw.GetString();
+    return WrittenText([&](wxTextOutputStream& out) { table.WriteReport(out, showVaried, dependsOnT); });
 }
 
 // Reads a section's text as the task-file reader hands it over, after its
@@ -111,16 +104,15 @@ TEST(ReactSection, WriteReadWriteIsIdentity)
 
 TEST(ReactSection, NumbersIgnoreTheLocale)
 {
-    const std::string previous = std::setlocale(LC_NUMERIC, nullptr);
-    if (!std::setlocale(LC_NUMERIC, "de_DE.UTF-8"))
-        GTEST_SKIP() << "no German locale";
+    CommaLocale comma;
+    if (!comma.active)
+        GTEST_SKIP() << "no comma locale installed";
     ReactTable table;
     FillSample(table);
     const wxString text = Written(table);
     ReactTable back;
     Read(back, text);
     const wxString again = Written(back);
-    std::setlocale(LC_NUMERIC, previous.c_str());
     EXPECT_EQ(text, SampleSection);
     EXPECT_EQ(again, SampleSection);
 }

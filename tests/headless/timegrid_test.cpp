@@ -7,6 +7,7 @@
 #include <wx/sstream.h>
 #include <wx/txtstrm.h>
 
+#include "support/textio.h"
 #include "model/timegrid.h"
 
 namespace {
@@ -22,11 +23,7 @@ std::vector<double> Times(TimeGrid& g)
 
 wxString Written(const TimeGrid& g, int width)
 {
-    wxStringOutputStream raw;
-    wxTextOutputStream out(raw, wxEOL_UNIX);
-    g.WriteText(out, width);
-    out.Flush();
-    return raw.GetString();
+    return WrittenText([&](wxTextOutputStream& out) { g.WriteText(out, width); });
 }
 
 }  // namespace
