@@ -1,5 +1,7 @@
 #include "model/section.h"
 
+#include "model/namelist.h"
+
 #include <wx/stream.h>
 #include <wx/txtstrm.h>
 
@@ -37,30 +39,12 @@ const SectionNameEntry SectionNames[] = {
     {10, "EOF"},
 };
 
-bool SameSectionName(const wxString& a, const char* b)
-{
-    size_t i = 0;
-    for (; b[i]; ++i) {
-        if (i >= a.length())
-            return false;
-        wxUniChar ca = a[i];
-        char cb = b[i];
-        if (ca >= 'a' && ca <= 'z')
-            ca = wxUniChar(ca.GetValue() - 32);
-        if (cb >= 'a' && cb <= 'z')
-            cb = static_cast<char>(cb - 32);
-        if (ca != wxUniChar(cb))
-            return false;
-    }
-    return i == a.length();
-}
-
 }  // namespace
 
 int SectionIdFromName(const wxString& name)
 {
     for (const SectionNameEntry& e : SectionNames)
-        if (SameSectionName(name, e.name))
+        if (EqualsAsciiNoCase(name, wxString::FromAscii(e.name)))
             return e.id;
     return SectionNone;
 }
