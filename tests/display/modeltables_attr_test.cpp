@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <wx/frame.h>
 
 #include "model/modeldescr.h"
 #include "model/ratetable.h"
@@ -81,8 +82,11 @@ TEST_F(ModelAttrTest, SpeciesGridAttributes)
     EXPECT_EQ(a.background, Red());
     EXPECT_FALSE(a.readOnly);
 
-    // C: steady. Hidden initial concentration; equation read-only.
-    EXPECT_EQ(Read(model, 2, 1).background, LightGrey());
+    // C: steady. Hidden, read-only initial concentration; equation read-only.
+    a = Read(model, 2, 1);
+    EXPECT_EQ(a.background, LightGrey());
+    EXPECT_EQ(a.text, LightGrey());
+    EXPECT_TRUE(a.readOnly);
     EXPECT_TRUE(Read(model, 2, 5).readOnly);
 
     // D: excluded. Grey and read-only everywhere.
@@ -96,6 +100,29 @@ TEST_F(ModelAttrTest, SpeciesGridAttributes)
     for (int c : {1, 3, 5})
         EXPECT_TRUE(Read(model, 4, c).readOnly) << c;
     EXPECT_TRUE(Read(model, -1, 1).readOnly);
+}
+
+// Shown in a grid: the divider column takes the label colour, and kind
+// edits and a reset reach the grid without trouble.
+TEST_F(ModelAttrTest, InAGrid)
+{
+    wxFrame* frame = new wxFrame(nullptr, wxID_ANY, "test");
+    wxGrid* grid = new wxGrid(frame, wxID_ANY);
+    grid->SetTable(&model, false);
+    grid->SetLabelBackgroundColour(wxColour(10, 20, 30));
+    EXPECT_EQ(Read(model, 0, 2).background, wxColour(10, 20, 30));
+    EXPECT_EQ(Read(model, 7, 2).background, wxColour(10, 20, 30));
+    EXPECT_TRUE(Read(model, 0, 2).readOnly);
+
+    model.SetValue(0, 3, "0");
+    EXPECT_EQ(grid->GetCellValue(0, 3), "0");
+    grid->SelectRow(1);
+    EXPECT_TRUE(grid->IsSelection());
+    model.Reset();
+    EXPECT_FALSE(grid->IsSelection());
+    EXPECT_EQ(grid->GetCellValue(0, 0), "");
+    grid->SetTable(nullptr, false);
+    frame->Destroy();
 }
 
 TEST_F(ModelAttrTest, RateListAttributes)
