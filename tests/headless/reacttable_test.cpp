@@ -201,6 +201,16 @@ TEST_F(ReactTableTest, InsertRowsStopsAtTheEnd)
     // Full: nothing more can come in.
     EXPECT_TRUE(table.InsertRows(0, 1));
     EXPECT_EQ(table.GetValue(3, ReactColText), "X = Y");
+
+    // A count that would wrap around (a negative int from a caller) still
+    // inserts only the free rows.
+    ReactTable other(10);
+    other.SetValue(0, ReactColText, "A = B");
+    other.SetValue(1, ReactColText, "B = C");
+    EXPECT_TRUE(other.InsertRows(1, static_cast<size_t>(-1)));
+    EXPECT_EQ(other.lastUsedRow, 9);
+    EXPECT_EQ(other.GetValue(9, ReactColText), "B = C");
+    EXPECT_EQ(other.GetRow(9).number, 2);
 }
 
 // The model refers to reactions by row and number: moving or removing one
