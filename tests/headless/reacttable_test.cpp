@@ -307,9 +307,13 @@ TEST_F(ReactTableTest, SetParameterFindsTheReaction)
     table.SetParameter(3.0, 0, 0);
     EXPECT_EQ(table.GetRow(1).A, 3.0);
     EXPECT_EQ(table.GetRow(1).k, 3.0);
+    // Accepted constants must be saved, but the model keeps its structure.
+    EXPECT_TRUE(IsTaskChanged());
+    Settle();
     table.SetParameter(7.0, 5, 0);  // no such reaction
     EXPECT_FALSE(table.valuesChanged);
     EXPECT_FALSE(table.structureChanged);
+    EXPECT_FALSE(IsTaskChanged());
 }
 
 TEST_F(ReactTableTest, VariedList)
