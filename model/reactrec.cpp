@@ -1,5 +1,6 @@
 #include "model/reactrec.h"
 
+#include <climits>
 #include <cmath>
 
 #include "model/cnumber.h"
@@ -179,7 +180,11 @@ bool ReactRec::Parse(NameList* reagentList)
         bool star = false;
         long coefficient = 1;
         if (tok.type == LexNumber) {
-            if (!ParseCLong(tok.text, coefficient) || coefficient < 1)
+            // Only unsigned integers come here: one too long for a long is
+            // still a coefficient, just more molecules than a side can hold.
+            if (!ParseCLong(tok.text, coefficient))
+                coefficient = LONG_MAX;
+            if (coefficient < 1)
                 break;
             tok = lex.Next();
             if (tok.type != LexIdent)
@@ -189,10 +194,9 @@ bool ReactRec::Parse(NameList* reagentList)
             int32_t* side = right ? products : reactants;
             int32_t& count = right ? productCount : reactantCount;
             const int32_t room = right ? MaxProducts : MaxReactants;
-            if (coefficient > room - count)
-                break;
+            // The name joins the reagents even when its molecules do not fit.
             const int index = reagentList ? reagentList->Add(tok.text, 0) : -1;
-            if (index < 0)
+            if (index < 0 || coefficient > room - count)
                 break;
             for (long c = 0; c < coefficient; ++c)
                 side[count++] = index;

@@ -1,5 +1,6 @@
 #include "model/reacttable.h"
 
+#include <algorithm>
 #include <cmath>
 #include <new>
 
@@ -238,9 +239,9 @@ bool ReactTable::InsertRows(size_t pos, size_t numRows)
     if (!HasUsedRow() || pos > static_cast<size_t>(lastUsedRow))
         return true;
     const size_t last = static_cast<size_t>(lastUsedRow);
-    size_t count = numRows;
-    if (last + count >= rowCount)
-        count = rowCount - 1 - last;
+    // At most the free rows after the last used one (written so that a
+    // huge count cannot wrap around).
+    const size_t count = std::min(numRows, rowCount - 1 - last);
     if (count == 0)
         return true;
     bool movesReaction = false;

@@ -119,6 +119,29 @@ TEST(ReactGrammar, BlankCommentAndBrokenLines)
     EXPECT_EQ(broken.reactantCount, 2);
     EXPECT_EQ(broken.productCount, 1);
 
+    // A name whose molecules do not fit on its side was still met.
+    const struct
+    {
+        const char* line;
+        const char* names;
+    } overflow[] = {
+        {"A = 5B", "A B"},
+        {"A + B + C + D = E", "A B C D"},
+        {"2A + 2B = C", "A B"},
+        {"A = B + 4C", "A B C"},
+        {"99999999999999999999A = B", "A"},
+        {"0A = B", ""},
+    };
+    for (const auto& c : overflow) {
+        NameList names;
+        ReactRec r = Parsed(c.line, names);
+        EXPECT_TRUE(r.flags & ReactEquationError) << c.line;
+        wxString joined;
+        for (int i = 0; i < names.GetCount(); ++i)
+            joined += (i ? " " : "") + names.GetName(i);
+        EXPECT_EQ(joined, c.names) << c.line;
+    }
+
     // Never parsed: no reagent list, the trimmed text is shown.
     ReactRec raw;
     raw.SetText(" A = B ");

@@ -8,6 +8,7 @@
 #include "support/textio.h"
 #include "model/reacttable.h"
 #include "model/section.h"
+#include "model/taskmark.h"
 #include "support/recorder.h"
 
 namespace {
@@ -81,7 +82,9 @@ TEST(ReactSection, WriteReadWriteIsIdentity)
     ReactTable table;
     FillSample(table);
     ReactTable back;
+    ClearTaskChanged();
     EXPECT_EQ(Read(back, Written(table)), "<EOF>");
+    EXPECT_FALSE(IsTaskChanged());  // a load is no edit
     EXPECT_EQ(Written(back), SampleSection);
 
     EXPECT_EQ(back.lastUsedRow, 5);

@@ -201,6 +201,16 @@ TEST_F(ReactTableTest, InsertRowsStopsAtTheEnd)
     // Full: nothing more can come in.
     EXPECT_TRUE(table.InsertRows(0, 1));
     EXPECT_EQ(table.GetValue(3, ReactColText), "X = Y");
+
+    // A count that would wrap around (a negative int from a caller) still
+    // inserts only the free rows.
+    ReactTable other(10);
+    other.SetValue(0, ReactColText, "A = B");
+    other.SetValue(1, ReactColText, "B = C");
+    EXPECT_TRUE(other.InsertRows(1, static_cast<size_t>(-1)));
+    EXPECT_EQ(other.lastUsedRow, 9);
+    EXPECT_EQ(other.GetValue(9, ReactColText), "B = C");
+    EXPECT_EQ(other.GetRow(9).number, 2);
 }
 
 // The model refers to reactions by row and number: moving or removing one
@@ -297,9 +307,13 @@ TEST_F(ReactTableTest, SetParameterFindsTheReaction)
     table.SetParameter(3.0, 0, 0);
     EXPECT_EQ(table.GetRow(1).A, 3.0);
     EXPECT_EQ(table.GetRow(1).k, 3.0);
+    // Accepted constants must be saved, but the model keeps its structure.
+    EXPECT_TRUE(IsTaskChanged());
+    Settle();
     table.SetParameter(7.0, 5, 0);  // no such reaction
     EXPECT_FALSE(table.valuesChanged);
     EXPECT_FALSE(table.structureChanged);
+    EXPECT_FALSE(IsTaskChanged());
 }
 
 TEST_F(ReactTableTest, VariedList)
