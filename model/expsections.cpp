@@ -226,8 +226,11 @@ void ExpDataTable::ReadSection(wxString& line, wxTextInputStream& in)
         if (s.empty() || s[0] == '#')
             continue;
         const wxUniChar c = s[0];
-        if (c == '<')
+        if (c == '<') {
+            // The task reader dispatches the header as it gets it.
+            line = s;
             break;
+        }
         if (c == 'W' || c == 'w') {
             size_t sep = s.find(':');
             if (sep == wxString::npos)

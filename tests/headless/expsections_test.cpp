@@ -271,6 +271,26 @@ TEST(ExpSections, TableRows)
     }
 }
 
+// The task reader dispatches the returned header as it is: it must start
+// with '<' even when the file indents it.
+TEST(ExpSections, ReturnsTheNextHeaderTrimmedOnTheLeft)
+{
+    const struct
+    {
+        const char* text;
+        const char* header;
+    } cases[] = {
+        {"1. [A]\n   <Time grid> tail\n", "<Time grid> tail"},
+        {"1. [A]\nt 1\n0,1\n\t<End of data>\n", "<End of data>"},
+        {"1. [A]\nWeghting: auto\n  <EOD>", "<EOD>"},
+    };
+    for (const auto& c : cases) {
+        ExpDataTable t;
+        EXPECT_EQ(std::string(Read(t, c.text).utf8_str()), c.header) << c.text;
+        EXPECT_EQ(t.GetNumberCols(), 2) << c.text;
+    }
+}
+
 TEST(ExpSections, DataWithoutRoomIsAnError)
 {
     wxString full = "1. [A]\nt 1\n";
