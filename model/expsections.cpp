@@ -14,7 +14,9 @@ namespace {
 
 // Lexer flags of the section's line kinds.
 const uint32_t ColumnLineFlags = LexUnderscore | LexNoSignedNumbers | LexIntegersOnly | LexAssignOp;
-const uint32_t ColumnRestFlags = LexNoSignedNumbers | LexAssignOp;
+// Signed numbers: the writer puts out any weight the page accepted,
+// negative ones included, and they must read back.
+const uint32_t ColumnRestFlags = LexAssignOp;
 const uint32_t TableHeaderFlags = LexNoSignedNumbers | LexIntegersOnly;
 const uint32_t TableRowFlags = 0;
 const uint32_t DosBlockFlags = LexUnderscore;
@@ -226,8 +228,11 @@ void ExpDataTable::ReadSection(wxString& line, wxTextInputStream& in)
         if (s.empty() || s[0] == '#')
             continue;
         const wxUniChar c = s[0];
-        if (c == '<')
+        if (c == '<') {
+            // The task reader dispatches the header as it gets it.
+            line = s;
             break;
+        }
         if (c == 'W' || c == 'w') {
             size_t sep = s.find(':');
             if (sep == wxString::npos)

@@ -127,6 +127,7 @@ TEST(ExpSections, WriteThenReadKeepsWhatTheFileHolds)
     ExpDataTable a;
     MakeFixture(a);
     a.autoWeighting = true;
+    a.columns[2].weight = -1.25;   // the field takes any number; it must come back
     ExpDataTable b;
     EXPECT_EQ(ReadWritten(b, Write(a) + "\n<End of data>\n"), "<End of data>");
 
@@ -201,7 +202,8 @@ TEST(ExpSections, ColumnAndKeyLines)
         {"2. [B], hidden, weight = 0.5", 3, 2, "B", true, 0.5, -1},
         {"1. [A] weight=2 HIDE", 2, 1, "A", true, 2.0, -1},
         {"1. [A], weight 1e-3", 2, 1, "A", false, 1e-3, -1},
-        {"1. [A], weight = -2", 2, 1, "A", false, 1.0, -1},     // a sign: ignored
+        {"1. [A], weight = -2", 2, 1, "A", false, -2.0, -1},
+        {"1. [A], weight=+2.5e-1", 2, 1, "A", false, 0.25, -1},
         {"20. [k_2]", 21, 20, "k_2", false, 1.0, -1},
         {"  3. [C]\n# note\n1. [A]", 4, 1, "A", false, 1.0, -1},
         {"1 [A]", 1, 1, "", false, 1.0, -1},                   // no point: skipped
@@ -268,6 +270,26 @@ TEST(ExpSections, TableRows)
         ExpDataTable t;
         Read(t, wxString(columns) + "T 1\n0,1\n");
         EXPECT_EQ(t.rows[0].time.flags, 0u);
+    }
+}
+
+// The task reader dispatches the returned header as it is: it must start
+// with '<' even when the file indents it.
+TEST(ExpSections, ReturnsTheNextHeaderTrimmedOnTheLeft)
+{
+    const struct
+    {
+        const char* text;
+        const char* header;
+    } cases[] = {
+        {"1. [A]\n   <Time grid> tail\n", "<Time grid> tail"},
+        {"1. [A]\nt 1\n0,1\n\t<End of data>\n", "<End of data>"},
+        {"1. [A]\nWeghting: auto\n  <EOD>", "<EOD>"},
+    };
+    for (const auto& c : cases) {
+        ExpDataTable t;
+        EXPECT_EQ(std::string(Read(t, c.text).utf8_str()), c.header) << c.text;
+        EXPECT_EQ(t.GetNumberCols(), 2) << c.text;
     }
 }
 
