@@ -176,6 +176,38 @@ TEST(SolveDirect, TemperatureProgramChangesTheRateConstant)
     EXPECT_EQ(run.Value(0, "A"), 1.0);
 }
 
+// Each row's T is a0 + a1 t + a2 t^2 written out; the solution is marked as
+// having a varying temperature when a1 or a2 is not zero (-0 is zero).
+TEST(SolveDirect, RowsCarryTheTemperatureProgram)
+{
+    const struct
+    {
+        double a1, a2;
+        int flags;
+    } cases[] = {
+        {0.0, 0.0, 0},
+        {-0.0, -0.0, 0},
+        {0.0, 0.5, Solution::FlagTemperature},
+        {4.0, 0.5, Solution::FlagTemperature},
+        {-3.0, 0.0, Solution::FlagTemperature},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "a1 = " << c.a1 << ", a2 = " << c.a2);
+        DirectRun run;
+        ASSERT_TRUE(run.km.Build({{"A = B", 0.5, false, 0, 1.0}}));
+        run.km.SetInitial("A", 1.0);
+        run.km.conditions.a1 = c.a1;
+        run.km.conditions.a2 = c.a2;
+        TimeGrid grid = Steps(0.3, 9.3, 0.1);
+        run.Run(grid);
+        ASSERT_TRUE(run.solution);
+        EXPECT_EQ(run.solution->flags, c.flags);
+        ASSERT_EQ(run.solution->GetRowCount(), 91u);
+        for (const SolutionRow& row : run.solution->rows)
+            EXPECT_EQ(row.T, 298.15 + c.a1 * row.t + c.a2 * row.t * row.t) << "t = " << row.t;
+    }
+}
+
 // A -> B -> C with B steady: B = k1 A / k2 from the first row on (which the
 // initial value 0 is not), A = exp(-k1 t), C = 1 - A. A grid of one time
 // gives that consistent first row alone.
