@@ -310,6 +310,59 @@ TEST(SolveDirect, FailedStepKeepsEarlierRows)
     }
 }
 
+// A fast predator-prey oscillation (period about 2 pi / 1000) over one long
+// output interval needs more than the 100000 internal steps allowed per
+// interval: the step fails with the too-much-work code after exactly that
+// many steps there, and the rows before it stay.
+TEST(SolveDirect, StepLimitPerOutputInterval)
+{
+    for (const bool ida : {false, true}) {
+        SCOPED_TRACE(ida ? "IDA" : "CVODE");
+        DirectRun run;
+        ASSERT_TRUE(run.km.Build({{"A = A + A", 1e3},
+                                  {"A + B = B + B", 1e3},
+                                  {"B = *", 1e3},
+                                  {"A = A + S", 1e-3},
+                                  {"S = *", 1.0}}));
+        run.km.SetInitial("A", 2.0);
+        run.km.SetInitial("B", 1.0);
+        if (ida)
+            run.km.SetSteady("S");
+        SolverModel* m = run.km.MakeRecord();
+        ASSERT_NE(m, nullptr);
+        TimeGrid grid(0, 250);
+        grid.AddSegment(1e-3, 0);
+        grid.AddSegment(1e3, 0);
+        IntegratorStats full, first;
+        run.solution.reset((ida ? SolveDirectIDA : SolveDirectCVode)(m, grid,
+                                                                      run.km.model.species,
+                                                                      &full));
+        ASSERT_TRUE(run.solution);
+        ASSERT_EQ(run.messages.messages.size(), 1u);
+        const std::string text = run.messages.messages[0].message.ToStdString();
+        std::smatch match;
+        const std::regex format(std::string(R"(\*\*\* )") + (ida ? "IDA" : "CVODE") +
+                                R"( error (-?\d+) at t = (\S+) \*\*\*)");
+        ASSERT_TRUE(std::regex_match(text, match, format)) << text;
+        EXPECT_EQ(std::stoi(match[1].str()), ida ? IDA_TOO_MUCH_WORK : CV_TOO_MUCH_WORK);
+        const double failedAt = std::stod(match[2].str());
+        EXPECT_GT(failedAt, 1e-3);
+        EXPECT_LT(failedAt, 1e3);
+        ASSERT_EQ(run.solution->GetRowCount(), 2u);
+        EXPECT_EQ(run.solution->rows[1].t, 1e-3);
+
+        // The steps of the first interval alone, from a grid that ends there.
+        SolverModel* again = run.km.MakeRecord();
+        ASSERT_NE(again, nullptr);
+        TimeGrid head(0, 250);
+        head.AddSegment(1e-3, 0);
+        std::unique_ptr<Solution> headRun((ida ? SolveDirectIDA : SolveDirectCVode)(
+            again, head, run.km.model.species, &first));
+        ASSERT_TRUE(headRun);
+        EXPECT_EQ(full.steps - first.steps, 100000);
+    }
+}
+
 // Grid edges: a single time gives the first row alone; a repeated time
 // repeats the row.
 TEST(SolveDirect, SingleAndRepeatedTimes)
