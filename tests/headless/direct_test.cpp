@@ -201,6 +201,7 @@ TEST(SolveDirect, RowsCarryTheTemperatureProgram)
         TimeGrid grid = Steps(0.3, 9.3, 0.1);
         run.Run(grid);
         ASSERT_TRUE(run.solution);
+        EXPECT_TRUE(run.messages.messages.empty());
         EXPECT_EQ(run.solution->flags, c.flags);
         ASSERT_EQ(run.solution->GetRowCount(), 91u);
         for (const SolutionRow& row : run.solution->rows)
@@ -339,6 +340,8 @@ TEST(SolveDirect, StepLimitPerOutputInterval)
                                                                       &full));
         ASSERT_TRUE(run.solution);
         ASSERT_EQ(run.messages.messages.size(), 1u);
+        EXPECT_EQ(run.messages.messages[0].caption, "Message");
+        EXPECT_EQ(run.messages.messages[0].style, wxOK | wxICON_INFORMATION);
         const std::string text = run.messages.messages[0].message.ToStdString();
         std::smatch match;
         const std::regex format(std::string(R"(\*\*\* )") + (ida ? "IDA" : "CVODE") +
