@@ -68,9 +68,12 @@ void GatherState(const SolverModel* m, double* y)
 
 // Appends the row of state (t, y): algebraic species are evaluated at this
 // time and state, not left from the integrator's last internal evaluation.
+// The row's temperature is the program written out, a0 + a1 t + a2 t^2.
 bool AddStateRow(Solution* solution, SolverModel* m, double t, const double* y)
 {
     ModelSetState(t, y, m);
+    const double* a = m->tempCoef;
+    m->variables[1] = a[0] + a[1] * t + a[2] * t * t;
     if (solution->AddRow(m->variables))
         return true;
     ReportNoMemory();

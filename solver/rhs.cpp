@@ -13,31 +13,46 @@ namespace {
 const double GasConstant = 0.0083144621;   // kJ/(mol K)
 const double ReferenceTemperature = 298.15; // K, of the power factor
 
-// The temperature factor exp(-Ea/RT) (T/298.15)^n of each rate, kept with
-// the T, Ea and n it was computed for. With a constant temperature program
-// this saves an exp and a pow per rate on every evaluation; an entry is
-// reused only on exact equality of all three, so a new record or parameters
-// changed between runs never meet a stale factor. Room for more rates than
-// a mechanism can have (150); a larger record would simply go without.
+// The temperature factors exp(-Ea/RT) and (T/298.15)^n of each rate, kept
+// with the T, Ea and n they were computed for. With a constant temperature
+// program this saves an exp and a pow per rate on every evaluation; an entry
+// is reused only on exact equality of all three, so a new record or
+// parameters changed between runs never meet a stale factor. The two factors
+// are kept apart so that k = A * exp(...) * (...)^n rounds exactly as the
+// mechanism's own rate constant does. Room for more rates than a mechanism
+// can have (150); a larger record would simply go without.
 struct FactorEntry
 {
     double T;
     double Ea;
     double n;
-    double factor;
+    double arrhenius; // exp(-Ea/RT), 1 when Ea is 0
+    double power;     // (T/298.15)^n, 1 when n is 0
 };
 
 const int FactorMemoSize = 256;
 FactorEntry factorMemo[FactorMemoSize] = {};
 
-double TemperatureFactor(double T, double Ea, double n)
+FactorEntry TemperatureFactors(double T, double Ea, double n)
 {
-    double f = 1.0;
+    FactorEntry e{T, Ea, n, 1.0, 1.0};
     if (Ea != 0.0)
-        f = std::exp(-Ea / (GasConstant * T));
+        e.arrhenius = std::exp(-Ea / (GasConstant * T));
     if (n != 0.0)
-        f *= std::pow(T / ReferenceTemperature, n);
-    return f;
+        e.power = std::pow(T / ReferenceTemperature, n);
+    return e;
+}
+
+// A, times the Arrhenius factor when Ea is not 0, times the power factor
+// when n is not 0, in that order.
+inline double RateConstant(double A, const FactorEntry& e)
+{
+    double k = A;
+    if (e.Ea != 0.0)
+        k *= e.arrhenius;
+    if (e.n != 0.0)
+        k *= e.power;
+    return k;
 }
 
 void ComputeRateConstants(SolverModel* m, double T)
@@ -52,13 +67,13 @@ void ComputeRateConstants(SolverModel* m, double T)
             continue;
         }
         if (!memo) {
-            r.k = r.A * TemperatureFactor(T, r.Ea, r.n);
+            r.k = RateConstant(r.A, TemperatureFactors(T, r.Ea, r.n));
             continue;
         }
         FactorEntry& e = factorMemo[j];
         if (e.T != T || e.Ea != r.Ea || e.n != r.n)
-            e = FactorEntry{T, r.Ea, r.n, TemperatureFactor(T, r.Ea, r.n)};
-        r.k = r.A * e.factor;
+            e = TemperatureFactors(T, r.Ea, r.n);
+        r.k = RateConstant(r.A, e);
     }
 }
 

@@ -176,6 +176,39 @@ TEST(SolveDirect, TemperatureProgramChangesTheRateConstant)
     EXPECT_EQ(run.Value(0, "A"), 1.0);
 }
 
+// Each row's T is a0 + a1 t + a2 t^2 written out; the solution is marked as
+// having a varying temperature when a1 or a2 is not zero (-0 is zero).
+TEST(SolveDirect, RowsCarryTheTemperatureProgram)
+{
+    const struct
+    {
+        double a1, a2;
+        int flags;
+    } cases[] = {
+        {0.0, 0.0, 0},
+        {-0.0, -0.0, 0},
+        {0.0, 0.5, Solution::FlagTemperature},
+        {4.0, 0.5, Solution::FlagTemperature},
+        {-3.0, 0.0, Solution::FlagTemperature},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "a1 = " << c.a1 << ", a2 = " << c.a2);
+        DirectRun run;
+        ASSERT_TRUE(run.km.Build({{"A = B", 0.5, false, 0, 1.0}}));
+        run.km.SetInitial("A", 1.0);
+        run.km.conditions.a1 = c.a1;
+        run.km.conditions.a2 = c.a2;
+        TimeGrid grid = Steps(0.3, 9.3, 0.1);
+        run.Run(grid);
+        ASSERT_TRUE(run.solution);
+        EXPECT_TRUE(run.messages.messages.empty());
+        EXPECT_EQ(run.solution->flags, c.flags);
+        ASSERT_EQ(run.solution->GetRowCount(), 91u);
+        for (const SolutionRow& row : run.solution->rows)
+            EXPECT_EQ(row.T, 298.15 + c.a1 * row.t + c.a2 * row.t * row.t) << "t = " << row.t;
+    }
+}
+
 // A -> B -> C with B steady: B = k1 A / k2 from the first row on (which the
 // initial value 0 is not), A = exp(-k1 t), C = 1 - A. A grid of one time
 // gives that consistent first row alone.
@@ -275,6 +308,61 @@ TEST(SolveDirect, FailedStepKeepsEarlierRows)
             if (ida)
                 ExpectClose(run.Value(i, "S"), 1e-3 / (1 - t), 1e-6, 0, "S", t);
         }
+    }
+}
+
+// A fast predator-prey oscillation (period about 2 pi / 1000) over one long
+// output interval needs more than the 100000 internal steps allowed per
+// interval: the step fails with the too-much-work code after exactly that
+// many steps there, and the rows before it stay.
+TEST(SolveDirect, StepLimitPerOutputInterval)
+{
+    for (const bool ida : {false, true}) {
+        SCOPED_TRACE(ida ? "IDA" : "CVODE");
+        DirectRun run;
+        ASSERT_TRUE(run.km.Build({{"A = A + A", 1e3},
+                                  {"A + B = B + B", 1e3},
+                                  {"B = *", 1e3},
+                                  {"A = A + S", 1e-3},
+                                  {"S = *", 1.0}}));
+        run.km.SetInitial("A", 2.0);
+        run.km.SetInitial("B", 1.0);
+        if (ida)
+            run.km.SetSteady("S");
+        SolverModel* m = run.km.MakeRecord();
+        ASSERT_NE(m, nullptr);
+        TimeGrid grid(0, 250);
+        grid.AddSegment(1e-3, 0);
+        grid.AddSegment(1e3, 0);
+        IntegratorStats full, first;
+        run.solution.reset((ida ? SolveDirectIDA : SolveDirectCVode)(m, grid,
+                                                                      run.km.model.species,
+                                                                      &full));
+        ASSERT_TRUE(run.solution);
+        ASSERT_EQ(run.messages.messages.size(), 1u);
+        EXPECT_EQ(run.messages.messages[0].caption, "Message");
+        EXPECT_EQ(run.messages.messages[0].style, wxOK | wxICON_INFORMATION);
+        const std::string text = run.messages.messages[0].message.ToStdString();
+        std::smatch match;
+        const std::regex format(std::string(R"(\*\*\* )") + (ida ? "IDA" : "CVODE") +
+                                R"( error (-?\d+) at t = (\S+) \*\*\*)");
+        ASSERT_TRUE(std::regex_match(text, match, format)) << text;
+        EXPECT_EQ(std::stoi(match[1].str()), ida ? IDA_TOO_MUCH_WORK : CV_TOO_MUCH_WORK);
+        const double failedAt = std::stod(match[2].str());
+        EXPECT_GT(failedAt, 1e-3);
+        EXPECT_LT(failedAt, 1e3);
+        ASSERT_EQ(run.solution->GetRowCount(), 2u);
+        EXPECT_EQ(run.solution->rows[1].t, 1e-3);
+
+        // The steps of the first interval alone, from a grid that ends there.
+        SolverModel* again = run.km.MakeRecord();
+        ASSERT_NE(again, nullptr);
+        TimeGrid head(0, 250);
+        head.AddSegment(1e-3, 0);
+        std::unique_ptr<Solution> headRun((ida ? SolveDirectIDA : SolveDirectCVode)(
+            again, head, run.km.model.species, &first));
+        ASSERT_TRUE(headRun);
+        EXPECT_EQ(full.steps - first.steps, 100000);
     }
 }
 

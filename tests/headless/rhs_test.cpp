@@ -127,6 +127,16 @@ TEST(ModelRhs, MassActionWithTheRateLaw)
     Rhs(m, t, {A, B, C, D});
     EXPECT_DOUBLE_EQ(m->rateParams[0].k, 2.0 * std::exp(-30 / (R * T)));
     EXPECT_DOUBLE_EQ(m->rateParams[1].k, 3.0 * 298.15 / T);
+    // Both factors: rounded as the law is written, A times the Arrhenius
+    // factor, then times the power factor (as the mechanism computes k).
+    m->rateParams[2].A = 7.3;
+    m->rateParams[2].Ea = 10;
+    m->rateParams[2].n = 1.5;
+    Rhs(m, t, {A, B, C, D});
+    EXPECT_EQ(m->rateParams[2].k, 7.3 * std::exp(-10 / (R * T)) * std::pow(T / 298.15, 1.5));
+    m->rateParams[2].A = 0.25;
+    m->rateParams[2].Ea = 0;
+    m->rateParams[2].n = 0;
     Rhs(m, 0, {A, B, C, D});
     EXPECT_DOUBLE_EQ(m->rateParams[0].k, 2.0 * std::exp(-30 / (R * 300)));
 
