@@ -113,7 +113,11 @@ void ModelDescr::WriteNonstandardSection(wxTextOutputStream& out) const
     const int count = SpeciesWithEquations(*this);
     for (int s = 0; s < count; ++s) {
         const EquatRec& eq = equations[static_cast<size_t>(s)];
-        if (eq.mode != EquatAlgebraic && eq.mode != EquatSteady)
+        // A file's expression that did not compile left its species
+        // differential; it is written again so that saving does not lose it.
+        const bool failedExpression =
+            eq.mode == EquatDifferential && !eq.valid && !eq.expression.empty();
+        if (eq.mode != EquatAlgebraic && eq.mode != EquatSteady && !failedExpression)
             continue;
         if (!any)
             out.WriteString(SectionHeader(SectionNonstandard));
@@ -121,6 +125,8 @@ void ModelDescr::WriteNonstandardSection(wxTextOutputStream& out) const
         wxString text = wxT("[") + species.GetName(s) + wxT("]");
         if (eq.mode == EquatAlgebraic)
             text += wxT(" = ") + AlgebraicText(eq);
+        else if (failedExpression)
+            text += wxT(" = ") + eq.expression;
         else
             text += wxT(" : steady");
         out.WriteString(text + wxT("\n"));

@@ -323,6 +323,21 @@ TEST(ModelSections, NonstandardLineMayChangeAnEarlierKind)
     EXPECT_FALSE(model.valid);
 }
 
+// An expression that failed to compile on reading survives the next save.
+TEST(ModelSections, FailedExpressionIsWrittenBack)
+{
+    ModelDescr model;
+    BuildMechanismPart(model);
+    ReadBody("[E] = C9 +\n",
+             [&](wxString& line, wxTextInputStream& in) { model.ReadNonstandardSection(line, in); });
+    const std::string text = Written([&](wxTextOutputStream& out) { model.WriteNonstandardSection(out); });
+    EXPECT_EQ(text, "\n<Nonstandard equations>\n\n[E] = C9 +\n");
+    ModelDescr back;
+    BuildMechanismPart(back);
+    ReadSections(back, text);
+    ExpectEquation(Eq(back, "E"), EquatDifferential, false, "C9 +", "R5");
+}
+
 TEST(ModelSections, ReadsAdditionalSubstances)
 {
     ModelDescr model;
