@@ -284,6 +284,15 @@ bool ExprCompiler::ParseLevel(int n)
                 if (error)
                     break;
             } else {
+                // A unary sign written right before an unsigned literal would
+                // fuse with it when the normalised text (the form the task
+                // file stores) is compiled again: "- 2^2" is -(2^2), "-2^2"
+                // is (-2)^2. A blank keeps the two tokens apart.
+                const wxUniChar first = literal.empty() ? wxUniChar(0) : literal[0];
+                if (state == StateOperator && !normText.empty() &&
+                    (normText.Last() == '+' || normText.Last() == '-') && first != '+' &&
+                    first != '-')
+                    normText += " ";
                 normText += literal;
             }
             const int index = constants ? constants->AddLiteral(literal) : -1;

@@ -139,6 +139,8 @@ public:
     // when bracketNames is true, else "C%d". On success the code ends with
     // the cell 0; on failure code and normalised text are empty and `error`
     // holds the kind. Literals are added to the ConstPool as a side effect.
+    // The normalised text compiles again to the same value (the task file
+    // stores it): a unary sign keeps a blank before an unsigned literal.
     bool Compile(const wxString& text, bool bracketNames);
     // Empties code and normalised text; zeroes flag, nesting, depth, error.
     void Reset();

@@ -116,6 +116,15 @@ TEST_F(ExprCompilerTest, CompilesAndNormalisesTable)
         {"2*-3", false, 0, -6.0, "2*-3"},
         {"2*+3", false, 0, 6.0, "2*+3"},
         {"()+1", false, 0, 1.0, "() + 1"},
+        // A unary sign before an unsigned literal keeps its blank, so that the
+        // normalised text (stored in the task file) does not read as one
+        // signed literal: "-2^2" would be (-2)^2.
+        {"- 2^2", false, 0, -4.0, "- 2^2"},
+        {"-{2}^2", false, 0, -4.0, "- 2^2"},
+        {"(-\t.5**2)", false, 0, -0.25, "(- .5**2)"},
+        {"+ 2", false, 0, 2.0, "+ 2"},
+        {"- -2^2", false, 0, -4.0, "--2^2"},
+        {"min(- 2^2, 1)", false, 0, -4.0, "min(- 2^2, 1)"},
         {"2*-[x]", false, 1, 0, nullptr},
         {"--t", false, 1, 0, nullptr},
         {"-+t", false, 1, 0, nullptr},
@@ -262,6 +271,30 @@ TEST_F(ExprCompilerTest, CompilesAndNormalisesTable)
             EXPECT_TRUE(std::isnan(v)) << c.text;
         } else {
             EXPECT_DOUBLE_EQ(v, c.value) << c.text;
+        }
+    }
+}
+
+// The reaction model stores the normalised text (bracketed names) in the
+// task file and compiles it again on reading (Parts 1.109, 1.112): it must
+// give the same code and the same text.
+TEST_F(ExprCompilerTest, NormalisedTextCompilesToTheSameCode)
+{
+    const char* texts[] = {
+        "- 2^2",          "-{2}^2*[A]",    "-\t.5**[x]",     "(- 2^0.5)",
+        "+ 3^2 - 4",      "-2^2",          "[x]-2^2",        "t - -2^2",
+        "2*-3^2",         "min(- 2^2, - 1e1^2)",             "- $pi^2",
+        "-sin(t)^2",      "{-}2^2",        "max(,- 2^2)",    "-c1^ 2",
+        "1+2*3",          "2^3^2",         "- (2)^2",        "-[x]+[A]",
+    };
+    for (const char* text : texts) {
+        for (bool brackets : {false, true}) {
+            ASSERT_TRUE(compiler.Compile(text, brackets)) << text;
+            const Code code = compiler.GetCode();
+            const wxString norm = compiler.GetNormText();
+            ASSERT_TRUE(compiler.Compile(norm, brackets)) << text << " -> " << norm;
+            EXPECT_EQ(compiler.GetCode(), code) << text << " -> " << norm;
+            EXPECT_EQ(compiler.GetNormText(), norm) << text;
         }
     }
 }
