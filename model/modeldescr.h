@@ -1,4 +1,4 @@
-// The reaction model of the task: the species, one equation per species and
+// The reaction model of the task: the species, one equation for each species and
 // one rate per reaction line of the mechanism. Built from the mechanism by
 // the law of mass action; keeps what the user adds on top of it (equation
 // kinds, initial concentrations, algebraic expressions, species added by

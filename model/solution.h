@@ -131,7 +131,7 @@ private:
     int keptCount = 0;
     std::unique_ptr<int[]> keptRows;
     std::unique_ptr<double[]> keptTimes;  // time of each kept row
-    std::unique_ptr<double[]> sigma;      // species-major, keptCount per species
+    std::unique_ptr<double[]> sigma;      // species-major, keptCount values for each species
     // Last interval found, one per interpolation kind: consecutive calls on
     // one interval (a plot walking increasing times) need no search.
     mutable int linearCache = 0;
