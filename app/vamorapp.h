@@ -1,15 +1,40 @@
-// The application object: owns the one open task. Every part of the program
-// reaches the task through wxGetApp().
+// The application object: owns the one open task, the computed solutions,
+// the plot palette, the settings and the inverse task's report file. Every
+// part of the program reaches the task through wxGetApp().
 #pragma once
 
+#include <cstdio>
+
 #include <wx/app.h>
+#include <wx/colour.h>
+#include <wx/dynarray.h>
+#include <wx/file.h>
+#include <wx/filename.h>
 #include <wx/string.h>
+
+#include "model/solution.h"
 
 class Conditions;
 class ExpDataTable;
+class MainFrame;
 class ModelDescr;
 class RateTable;
 class ReactTable;
+class wxFileInputStream;
+class wxInputStream;
+class wxLocale;
+class wxTextInputStream;
+struct VariedList;
+
+// Export format codes; names are the 8-character cells of ExportFormatNames.
+enum ExportFormat
+{
+    ExportTxt = 0,
+    ExportCsvEn = 1,
+    ExportCsvRu = 2,
+    ExportTiff = 3,
+    ExportPng = 4
+};
 
 class VamorApp : public wxApp
 {
@@ -25,6 +50,36 @@ public:
     // A calculation needs at least one species and one rate.
     bool CanStartCalculation() const;
 
+    // Plot palette: 22 packed colours r << 16 | g << 8 | b.
+    void InitPlotPalette();
+    // Black past the palette's entries.
+    wxColour GetPlotColour(unsigned index) const;
+
+    // Solutions: the list holds no reference of its own; pages and plot
+    // data sets acquire and release them.
+    void AddSolution(Solution* solution);
+    Solution* AcquireSolution(Solution* solution);
+    void ReleaseSolution(Solution* solution);
+
+    // Resets the whole task (pages closed, objects cleared, numbering from 1).
+    void NewTask();
+
+    // Task files, DOS-edition data and exports.
+    bool LoadTask(const wxString& fileName);
+    wxString ReadHeaderComment(wxString& line, wxTextInputStream& in);
+    bool LoadDosData(wxTextInputStream& in);
+    bool SaveTask(const wxString& fileName);
+    bool ExportModel(const wxString& fileName);
+    bool ExportSolution(const wxString& fileName, Solution* solution);
+    void SetExportFormat(int kind, int filterIndex);
+    int GetExportFormat(int kind) const;
+
+    // Inverse task: fits the varied constants and writes the report file.
+    bool SolveInverseTask(VariedList* varied);
+    bool ExportInverseReport(const wxString& fileName);
+
+    MainFrame* mainFrame = nullptr;  // destroyed by the toolkit
+    wxLocale* locale = nullptr;
     int flags = 0;            // bit 0: the last inverse run optimised the constants
     wxString description;     // comment lines at the head of the task file
     ReactTable* mechanism = nullptr;
@@ -32,6 +87,30 @@ public:
     RateTable* rateTable = nullptr;  // views the model
     ExpDataTable* experiment = nullptr;
     Conditions* conditions = nullptr;
+    SolutionList solutions;
+
+    // The inverse task's report, in the report markup.
+    wxString reportFileName;
+    wxFile reportFile;
+    FILE* reportStream = nullptr;
+
+    wxInputStream* loadStream = nullptr;  // the task file being read, else null
+
+    wxFileName executablePath;
+    wxFileName configFolder;
+    wxFileName settingsFileName;
+    wxFile settingsFile;
+    wxFileInputStream* settingsStream = nullptr;
+
+    wxFileName dataFolder;
+    wxFileName taskFile;
+    wxFileName modelExportFile;
+    wxFileName resultsExportFile;
+    wxFileName reportExportFile;
+    int dataType = 0;                 // 0 task file, 1 DOS-edition data
+    signed char tableExportFormat = ExportTxt;
+    signed char plotExportFormat = ExportTiff;
+    wxArrayInt palette;
 };
 
 wxDECLARE_APP(VamorApp);

@@ -46,3 +46,45 @@ TEST(VamorApp, HoldsTheTaskObjects)
     }
     wxApp::SetInstance(previous);
 }
+
+TEST(VamorApp, PaletteGivesBlackPastItsEntries)
+{
+    wxAppConsole* const previous = wxApp::GetInstance();
+    {
+        VamorApp app;
+        EXPECT_EQ(app.GetPlotColour(0), wxColour(0, 0, 0));
+        app.InitPlotPalette();
+        ASSERT_EQ(app.palette.GetCount(), 22u);
+        EXPECT_EQ(app.palette[0], 0x0000ff);
+        EXPECT_EQ(app.GetPlotColour(2), wxColour(255, 0, 0));
+        EXPECT_EQ(app.GetPlotColour(21), wxColour(196, 32, 224));
+        EXPECT_EQ(app.GetPlotColour(21).Alpha(), 255);
+        EXPECT_EQ(app.GetPlotColour(22), wxColour(0, 0, 0));
+    }
+    wxApp::SetInstance(previous);
+}
+
+// A solution used by a page and a plot survives the release of either.
+TEST(VamorApp, SolutionLivesUntilItsLastRelease)
+{
+    wxAppConsole* const previous = wxApp::GetInstance();
+    {
+        VamorApp app;
+        NameList species;
+        species.Add(wxT("A"), 0);
+        Solution* s = new Solution(species, 0);
+        Solution stranger(species, 0);
+        app.AddSolution(s);
+        app.AddSolution(s);
+        EXPECT_EQ(app.solutions.GetCount(), 1u);
+        EXPECT_EQ(app.AcquireSolution(&stranger), nullptr);
+        app.ReleaseSolution(&stranger);
+        EXPECT_EQ(app.AcquireSolution(s), s);
+        EXPECT_EQ(app.AcquireSolution(s), s);
+        app.ReleaseSolution(s);
+        EXPECT_EQ(app.solutions.GetCount(), 1u);
+        app.ReleaseSolution(s);
+        EXPECT_TRUE(app.solutions.IsEmpty());
+    }
+    wxApp::SetInstance(previous);
+}
