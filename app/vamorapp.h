@@ -64,15 +64,28 @@ public:
     // Resets the whole task (pages closed, objects cleared, numbering from 1).
     void NewTask();
 
-    // Task files, DOS-edition data and exports.
+    // Task files, DOS-edition data and exports (app/taskio.cpp). Each
+    // shows its own message on failure; a load reads a DOS-edition file
+    // when the data type is 1.
     bool LoadTask(const wxString& fileName);
-    wxString ReadHeaderComment(wxString& line, wxTextInputStream& in);
+    // Appends the rest of the head comment to the description; `line`
+    // returns the line after it (empty at the end of the file).
+    void ReadHeaderComment(wxString& line, wxTextInputStream& in);
     bool LoadDosData(wxTextInputStream& in);
     bool SaveTask(const wxString& fileName);
     bool ExportModel(const wxString& fileName);
     bool ExportSolution(const wxString& fileName, Solution* solution);
+    // Kind 0: table formats (filter 0-2), kind 1: plot formats (filter 0-1).
     void SetExportFormat(int kind, int filterIndex);
     int GetExportFormat(int kind) const;
+    // The part of a new task that involves no window: the task objects,
+    // description and flags emptied, the unsaved-changes mark cleared.
+    void ResetTaskData();
+    // What a load calls around reading the file. resetTaskHook empties the
+    // task first (null: ResetTaskData); afterLoadHook runs after every load
+    // that opened its file (null: nothing). Installed by start-up.
+    void (*resetTaskHook)(VamorApp& app) = nullptr;
+    void (*afterLoadHook)(VamorApp& app) = nullptr;
 
     // Inverse task: fits the varied constants and writes the report file.
     bool SolveInverseTask(VariedList* varied);

@@ -5,16 +5,7 @@
 #include <wx/stream.h>
 #include <wx/txtstrm.h>
 
-namespace {
-
-struct SectionNameEntry
-{
-    int id;
-    const char* name;
-};
-
-// Searched in order; the first name of an id is the one writers use.
-const SectionNameEntry SectionNames[] = {
+const SectionNameEntry SectionNames[22] = {
     {1, "Reactions"},
     {1, "Mechanism"},
     {2, "Additional substances"},
@@ -38,8 +29,6 @@ const SectionNameEntry SectionNames[] = {
     {9, "Error"},
     {10, "EOF"},
 };
-
-}  // namespace
 
 int SectionIdFromName(const wxString& name)
 {

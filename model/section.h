@@ -20,6 +20,16 @@ enum SectionId
     SectionEOF = 10
 };
 
+// One name of a section; a section has one or more names.
+struct SectionNameEntry
+{
+    int id;
+    const char* name;
+};
+
+// Searched in order; the first name of an id is the one writers use.
+extern const SectionNameEntry SectionNames[22];
+
 // Id of a section name (whole name, ASCII case ignored), 0 when unknown.
 int SectionIdFromName(const wxString& name);
 // The name writers use for an id; empty for an unknown id.
