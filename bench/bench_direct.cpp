@@ -1,9 +1,11 @@
 // Times the direct task (mechanism -> solver record -> CVODE driver) against
 // CVODE running a hand-written right-hand side and Jacobian of the same
-// problem with the same settings, on Robertson's problem and on a generated
-// stiff mechanism of 150 reactions. Prints per case the time, steps,
-// right-hand-side and Jacobian evaluations, then the ratio of each direct
-// task to its baseline and the largest difference between their results.
+// problem with the same settings, on Robertson's problem, on Robertson's
+// problem with C written as the algebraic species C = 1 - A - B, and on a
+// generated stiff mechanism of 150 reactions. Prints per case the time,
+// steps, right-hand-side and Jacobian evaluations, then the ratio of each
+// direct task to its baseline and the largest difference between their
+// results, and the algebraic form's counts against the plain problem's.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -12,6 +14,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <benchmark/benchmark.h>
@@ -46,6 +49,8 @@ struct Problem
     std::vector<Reaction> reactions;
     std::vector<double> y0;
     double tEnd;
+    // Species written as algebraic equations in the model: {name, expression}.
+    std::vector<std::pair<std::string, std::string>> algebraic;
 };
 
 Problem Robertson()
@@ -58,6 +63,15 @@ Problem Robertson()
                    {2, {1, 1}, 2, {1, 2}, 3e7}};
     p.y0 = {1.0, 0.0, 0.0};
     p.tEnd = 1e11;
+    return p;
+}
+
+// The same with C by its conservation law: the integrator advances A and B.
+Problem RobertsonAlgebraic()
+{
+    Problem p = Robertson();
+    p.name = "RobertsonAlgebraicC";
+    p.algebraic = {{"C", "1 - [A] - [B]"}};
     return p;
 }
 
@@ -243,6 +257,14 @@ bool Prepare(Case& c)
             return false;
         c.model.equations[i].initConc = c.problem.y0[s];
     }
+    for (const auto& a : c.problem.algebraic) {
+        // The Model page's columns: 3 the equation kind, 5 the expression.
+        const int i = c.model.species.IndexOf(wxString::FromUTF8(a.first.c_str()));
+        if (i < 0)
+            return false;
+        c.model.SetValue(i, 3, wxString::Format("C%d", i + 1));
+        c.model.SetValue(i, 5, wxString::FromUTF8(a.second.c_str()));
+    }
     SolverModel* record = c.model.MakeSolverModel(c.conditions);
     FreeSolverModel(record);
     return record != nullptr;
@@ -361,11 +383,11 @@ int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
     std::vector<std::unique_ptr<Case>> cases;
-    for (int i = 0; i < 2; ++i) {
+    for (int i = 0; i < 3; ++i) {
         std::unique_ptr<Case> c(new Case);
-        c->problem = i == 0 ? Robertson() : Generated();
-        c->rhs = i == 0 ? RobertsonRhs : TableRhs;
-        c->jac = i == 0 ? RobertsonJac : TableJac;
+        c->problem = i == 0 ? Robertson() : i == 1 ? RobertsonAlgebraic() : Generated();
+        c->rhs = i < 2 ? RobertsonRhs : TableRhs;
+        c->jac = i < 2 ? RobertsonJac : TableJac;
         if (!Prepare(*c)) {
             std::fprintf(stderr, "cannot build the model of %s\n", c->problem.name.c_str());
             return 1;
@@ -380,7 +402,7 @@ int main(int argc, char** argv)
     SummaryReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
 
-    std::printf("\n%-24s %10s %8s %8s %6s %7s %7s %13s\n", "case", "ms", "steps", "rhs", "jac",
+    std::printf("\n%-28s %10s %8s %8s %6s %7s %7s %13s\n", "case", "ms", "steps", "rhs", "jac",
                 "setups", "ratio", "max rel diff");
     for (const auto& c : cases) {
         const std::string& name = c->problem.name;
@@ -389,11 +411,24 @@ int main(int argc, char** argv)
         if (d == reporter.figures.end() || b == reporter.figures.end())
             continue;
         for (const auto* f : {&*d, &*b})
-            std::printf("%-24s %10.3f %8.0f %8.0f %6.0f %7.0f %7.2f %13.2e\n",
+            std::printf("%-28s %10.3f %8.0f %8.0f %6.0f %7.0f %7.2f %13.2e\n",
                         f->first.c_str(), f->second.seconds * 1e3, f->second.steps,
                         f->second.rhs, f->second.jac, f->second.setups,
                         f->second.seconds / b->second.seconds,
                         MaxRelativeDifference(c->directLast, c->baselineLast));
+    }
+
+    // The algebraic form against the plain problem: the Newton matrix
+    // follows C through its expression, so the work should be the same.
+    const auto plain = reporter.figures.find("Direct/Robertson");
+    const auto algebraic = reporter.figures.find("Direct/RobertsonAlgebraicC");
+    if (plain != reporter.figures.end() && algebraic != reporter.figures.end()) {
+        const Figures& p = plain->second;
+        const Figures& a = algebraic->second;
+        std::printf("\nRobertson, C algebraic / all integrated: steps %.3f, rhs %.3f, jac %.3f, "
+                    "setups %.3f, time %.3f\n",
+                    a.steps / p.steps, a.rhs / p.rhs, a.jac / p.jac, a.setups / p.setups,
+                    a.seconds / p.seconds);
     }
     benchmark::Shutdown();
     return 0;

@@ -52,40 +52,8 @@ double EvaluateCode(const uint32_t* code, const double* constants, const double*
         if (cell & CodeArityMask)
             b = *top--;
         const double a = *top;
-        double r;
-        // The same functions as ExprFunctions, switched inline (no indirect calls).
-        switch (i) {
-        case ExprOpPlus: r = a; break;
-        case ExprOpNeg: r = -a; break;
-        case ExprOpAdd: r = a + b; break;
-        case ExprOpSub: r = a - b; break;
-        case ExprOpMul: r = a * b; break;
-        case ExprOpDiv: r = a / b; break;
-        case ExprOpPow: r = std::pow(a, b); break;
-        case ExprFnAbs: r = std::fabs(a); break;
-        case ExprFnPow: r = std::pow(a, b); break;
-        case ExprFnSqrt: r = std::sqrt(a); break;
-        case ExprFnExp: r = std::exp(a); break;
-        case ExprFnExp10: r = ExprExp10(a); break;
-        case ExprFnLn: r = std::log(a); break;
-        case ExprFnLg: r = std::log10(a); break;
-        case ExprFnSin: r = std::sin(a); break;
-        case ExprFnCos: r = std::cos(a); break;
-        case ExprFnTan: r = std::tan(a); break;
-        case ExprFnSinh: r = std::sinh(a); break;
-        case ExprFnCosh: r = std::cosh(a); break;
-        case ExprFnTanh: r = std::tanh(a); break;
-        case ExprFnAsin: r = std::asin(a); break;
-        case ExprFnAcos: r = std::acos(a); break;
-        case ExprFnAtan: r = std::atan(a); break;
-        case ExprFnAtan2: r = std::atan2(a, b); break;
-        case ExprFnRad: r = ExprRad(a); break;
-        case ExprFnDeg: r = ExprDeg(a); break;
-        case ExprFnMin: r = ExprMin(a, b); break;
-        case ExprFnMax: r = ExprMax(a, b); break;
-        default: r = a; break;  // never emitted by the compiler
-        }
-        *top = r;
+        // Inline, no indirect calls.
+        *top = ExprApply(i, a, b);
     }
     return *top;
 }

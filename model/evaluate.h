@@ -35,6 +35,44 @@ inline double ExprDeg(double a) { return a * 57.29577951308232; }
 inline double ExprMin(double a, double b) { return a >= b ? b : a; }
 inline double ExprMax(double a, double b) { return a > b ? a : b; }
 
+// Operator or function `op` (1 .. 29) on a, or on (a, b) for the two-operand
+// ones: the one switch that every evaluator of compiled code shares, so that
+// they all compute bit for bit the same values.
+inline double ExprApply(uint32_t op, double a, double b)
+{
+    switch (op) {
+    case ExprOpPlus: return a;
+    case ExprOpNeg: return -a;
+    case ExprOpAdd: return a + b;
+    case ExprOpSub: return a - b;
+    case ExprOpMul: return a * b;
+    case ExprOpDiv: return a / b;
+    case ExprOpPow: return std::pow(a, b);
+    case ExprFnAbs: return std::fabs(a);
+    case ExprFnPow: return std::pow(a, b);
+    case ExprFnSqrt: return std::sqrt(a);
+    case ExprFnExp: return std::exp(a);
+    case ExprFnExp10: return ExprExp10(a);
+    case ExprFnLn: return std::log(a);
+    case ExprFnLg: return std::log10(a);
+    case ExprFnSin: return std::sin(a);
+    case ExprFnCos: return std::cos(a);
+    case ExprFnTan: return std::tan(a);
+    case ExprFnSinh: return std::sinh(a);
+    case ExprFnCosh: return std::cosh(a);
+    case ExprFnTanh: return std::tanh(a);
+    case ExprFnAsin: return std::asin(a);
+    case ExprFnAcos: return std::acos(a);
+    case ExprFnAtan: return std::atan(a);
+    case ExprFnAtan2: return std::atan2(a, b);
+    case ExprFnRad: return ExprRad(a);
+    case ExprFnDeg: return ExprDeg(a);
+    case ExprFnMin: return ExprMin(a, b);
+    case ExprFnMax: return ExprMax(a, b);
+    default: return a; // never emitted by the compiler
+    }
+}
+
 // The functions by code (index 9 .. 29; null for codes 0 .. 8). One-operand
 // functions ignore b. EvaluateCode computes the same functions inline.
 typedef double (*ExprFunction)(double a, double b);

@@ -4,6 +4,7 @@
 // side and the Jacobian only index into it and never allocate.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -24,6 +25,52 @@ struct RateParam
     double A = 0;
     double Ea = 0; // kJ/mol
     double n = 0;
+};
+
+// What the Jacobian needs beyond mass action when algebraic species depend
+// on integrated ones: the chain rule through each algebraic equation's code.
+// Built with the record; everything stays empty when no algebraic equation
+// depends on an integrated species.
+struct AlgebraicDerivatives
+{
+    // Equation j (evaluation order) depends on the integrated variables
+    // slots[start[j] .. start[j + 1]), in increasing slot order, directly or
+    // through the equations before it.
+    std::vector<int> start; // [A + 1]
+    std::vector<int> slots;
+    // Same layout: d a_j / d y_slot at the last Jacobian evaluation.
+    std::vector<double> values;
+    // Parallel to SolverModel::algebraicCode: for every cell of equation j
+    // that pushes a value, where its derivatives come from (GradSource*);
+    // GradSourceNone for all other cells.
+    std::vector<int32_t> sources;
+    // A * M descriptors: the derivative of every rate with respect to the
+    // concentration of algebraic species j, as the integrated ones have.
+    std::vector<RateDescr> rateDescr;
+    // [A] 1 when equation j depends on an integrated variable and some rate
+    // depends on its species: only these add a chain term to the Jacobian.
+    std::vector<uint8_t> chain;
+    int width = 0; // the longest dependency list; 0: nothing to do
+
+    // Working storage of the forward-mode evaluation (a value, an activity
+    // flag and `width` derivatives per stack cell) and one column df/da.
+    std::vector<double> stackValues;  // [1 + ExprMaxDepth]
+    std::vector<uint8_t> stackActive; // [1 + ExprMaxDepth]
+    std::vector<double> stackDerivs;  // [(1 + ExprMaxDepth) * width]
+    std::vector<double> column;       // [K]
+
+    const RateDescr* Descriptors(int j, int rateCount) const
+    {
+        return rateDescr.data() + static_cast<size_t>(j) * rateCount;
+    }
+};
+
+// AlgebraicDerivatives::sources: a value >= 0 is the position of an
+// integrated variable in the equation's own dependency list.
+enum : int32_t
+{
+    GradSourceNone = -1,   // the value does not depend on the integrated variables
+    GradSourceEarlier = -2 // GradSourceEarlier - e: the value of earlier equation e
 };
 
 struct SolverModel
@@ -61,6 +108,8 @@ struct SolverModel
 
     std::vector<RateParam> rateParams; // [M]
     std::vector<double> constValues;   // constant pool values; empty when A = 0
+
+    AlgebraicDerivatives algebraicDerivs;
 
     // M rate values followed by the N + 3 variables.
     std::vector<double> ratesAndVars;

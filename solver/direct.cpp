@@ -21,6 +21,11 @@ const IntegratorSettings DirectSettings;
 const double IcRetryFirstFactor = 10.0;
 const double IcRetryLastFactor = 1e7;
 
+// The most output times a run accepts. Every row is reserved before the
+// integration starts, so a step typed far too small (1e-9 over 0 .. 1) would
+// otherwise ask for tens of gigabytes.
+const int MaxOutputTimes = 1000000;
+
 void Report(const wxString& text)
 {
     ShowMessage(text, wxT("Message"), wxOK | wxICON_INFORMATION);
@@ -38,6 +43,20 @@ bool HasIntegratedSpecies(const SolverModel* m)
     if (m->integratedCount > 0)
         return true;
     Report(wxT("The model has no species to integrate!"));
+    return false;
+}
+
+// A model with something to integrate over a grid of acceptable size;
+// otherwise a message and false, before anything is allocated.
+bool CanRun(const SolverModel* m, const TimeGrid& grid)
+{
+    if (!HasIntegratedSpecies(m))
+        return false;
+    const int count = grid.GetCount();
+    if (count <= MaxOutputTimes)
+        return true;
+    Report(wxString::Format(wxT("The output grid has %d times, more than the limit of %d!"), count,
+                            MaxOutputTimes));
     return false;
 }
 
@@ -108,7 +127,7 @@ bool Integrate(Integrator& integrator, const char* name, SolverModel* m, TimeGri
 Solution* SolveDirectCVode(SolverModel* m, TimeGrid& grid, const NameList& species,
                            IntegratorStats* stats)
 {
-    if (!HasIntegratedSpecies(m))
+    if (!CanRun(m, grid))
         return nullptr;
     const int K = m->integratedCount;
     std::unique_ptr<double[]> y0(new (std::nothrow) double[K]);
@@ -141,7 +160,7 @@ Solution* SolveDirectCVode(SolverModel* m, TimeGrid& grid, const NameList& speci
 Solution* SolveDirectIDA(SolverModel* m, TimeGrid& grid, const NameList& species,
                          IntegratorStats* stats)
 {
-    if (!HasIntegratedSpecies(m))
+    if (!CanRun(m, grid))
         return nullptr;
     const int K = m->integratedCount;
     // The initial values, derivatives and component types, kept unchanged

@@ -1,6 +1,7 @@
 // The direct task: integrate the solver record over the output grid and
 // return the rows as a new Solution (owned by the caller), or null after a
-// message when the integration cannot start. A failed step is reported and
+// message when the integration cannot start (also for a grid of more than
+// 1,000,000 output times, refused before anything is allocated). A failed step is reported and
 // the rows computed before it are returned. The grid's iterator is left at
 // its end; the record's variable vector holds the last state reached.
 #pragma once

@@ -5,6 +5,7 @@
 #include <nvector/nvector_serial.h>
 #include <sunmatrix/sunmatrix_dense.h>
 
+#include "model/codegradient.h"
 #include "model/evaluate.h"
 #include "model/solvermodel.h"
 
@@ -77,9 +78,8 @@ void ComputeRateConstants(SolverModel* m, double T)
     }
 }
 
-// Scatter the state, set t, T and I, the rate constants and the algebraic
-// species (each seeing those evaluated before it in the record's order).
-void Prelude(double t, const double* y, SolverModel* m)
+// Scatter the state, set t, T and I and the rate constants.
+void SetState(double t, const double* y, SolverModel* m)
 {
     double* v = m->variables;
     const int K = m->integratedCount;
@@ -91,6 +91,14 @@ void Prelude(double t, const double* y, SolverModel* m)
     v[ExprVarTemperature] = T;
     ComputeRateConstants(m, T);
     v[ExprVarIntensity] = m->intensity;
+}
+
+// The state as above, then the algebraic species, each seeing those
+// evaluated before it in the record's order.
+void Prelude(double t, const double* y, SolverModel* m)
+{
+    SetState(t, y, m);
+    double* v = m->variables;
     const int A = m->algebraicCount;
     if (A > 0) {
         const int32_t* code = m->algebraicCode.data();
@@ -129,6 +137,65 @@ inline void SumTerms(const SolverModel* m, const double* values, double* out)
     }
 }
 
+// out = df/dc for the quantity whose rate derivatives are `descr` (M of
+// them): each rate's derivative into the rates array, then the term sums.
+inline void DerivativeColumn(SolverModel* m, const RateDescr* descr, double* out)
+{
+    const int M = m->rateCount;
+    const double* conc = m->variables + ExprVarSpecies;
+    const double I = m->intensity;
+    const RateParam* p = m->rateParams.data();
+    double* d = m->rates;
+    for (int j = 0; j < M; ++j)
+        d[j] = DescriptorValue(descr[j], p[j].k, I, conc);
+    SumTerms(m, d, out);
+}
+
+// The prelude of the Jacobian when algebraic species depend on the state:
+// each algebraic species with its derivatives, or its value alone when it
+// depends on no integrated variable.
+void PreludeWithDerivatives(double t, const double* y, SolverModel* m)
+{
+    SetState(t, y, m);
+    double* v = m->variables;
+    const int32_t* code = m->algebraicCode.data();
+    const double* constants = m->constValues.data();
+    const int* order = m->algebraicOrder.data();
+    const int* start = m->algebraicDerivs.start.data();
+    for (int j = 0; j < m->algebraicCount; ++j)
+        v[ExprVarSpecies + order[j]] = start[j + 1] > start[j]
+                                           ? EvaluateAlgebraicGradient(*m, j)
+                                           : EvaluateCode(code + code[j], constants, v);
+}
+
+// The chain rule through the algebraic species: for each algebraic species
+// a that some rate depends on, J[., u] += df/da * da/dy_u over the
+// integrated variables u it depends on. df/da comes from a's own rate
+// derivative descriptors, as the mass-action columns do. An infinite
+// slope (da/dy_u of sqrt at 0) meets a zero df/da as 0, never NaN.
+void AddAlgebraicChain(SolverModel* m, double* J, long ldim)
+{
+    AlgebraicDerivatives& g = m->algebraicDerivs;
+    const int K = m->integratedCount;
+    double* dfda = g.column.data();
+    for (int j = 0; j < m->algebraicCount; ++j) {
+        if (!g.chain[j])
+            continue;
+        DerivativeColumn(m, g.Descriptors(j, m->rateCount), dfda);
+        for (int q = g.start[j]; q < g.start[j + 1]; ++q) {
+            const double dady = g.values[q];
+            if (dady == 0.0)
+                continue;
+            double* col = J + g.slots[q] * ldim;
+            for (int i = 0; i < K; ++i)
+                if (dfda[i] != 0.0) {
+                    const double sum = col[i] + dfda[i] * dady;
+                    col[i] = std::isnan(sum) ? 0.0 : sum; // inf - inf: no slope known
+                }
+        }
+    }
+}
+
 inline double* Data(N_Vector v) { return N_VGetArrayPointer(v); }
 
 } // namespace
@@ -160,19 +227,17 @@ void ModelRhs(double t, const double* y, double* ydot, SolverModel* m) noexcept
 
 void ModelJacobian(double t, const double* y, double* J, long ldim, SolverModel* m) noexcept
 {
-    Prelude(t, y, m);
-    const int K = m->integratedCount;
-    const int M = m->rateCount;
-    const double* conc = m->variables + ExprVarSpecies;
-    const double I = m->intensity;
-    const RateParam* p = m->rateParams.data();
-    double* d = m->rates;
-    for (int c = 0; c < K; ++c) {
-        const RateDescr* dc = m->Descriptors(c);
-        for (int j = 0; j < M; ++j)
-            d[j] = DescriptorValue(dc[j], p[j].k, I, conc);
-        SumTerms(m, d, J + c * ldim);
-    }
+    // Without algebraic species that depend on the state, exactly the
+    // mass-action Jacobian.
+    const bool chain = m->algebraicDerivs.width > 0;
+    if (chain)
+        PreludeWithDerivatives(t, y, m);
+    else
+        Prelude(t, y, m);
+    for (int c = 0; c < m->integratedCount; ++c)
+        DerivativeColumn(m, m->Descriptors(c), J + c * ldim);
+    if (chain)
+        AddAlgebraicChain(m, J, ldim);
 }
 
 int DaeResidual(double t, N_Vector yy, N_Vector yp, N_Vector rr, void* record) noexcept

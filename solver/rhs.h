@@ -14,8 +14,9 @@ struct SolverModel;
 // ydot[u] = f_u(t, y) for the K integrated variables in slot order.
 void ModelRhs(double t, const double* y, double* ydot, SolverModel* record) noexcept;
 
-// J[c * ldim + i] = df_i/dy_c (column-major, as SUNDIALS' dense matrix).
-// Only the mass-action dependence: algebraic species count as constants.
+// J[c * ldim + i] = df_i/dy_c (column-major, as SUNDIALS' dense matrix):
+// the mass-action dependence plus, by the chain rule, the dependence through
+// algebraic species that depend on the integrated ones.
 void ModelJacobian(double t, const double* y, double* J, long ldim, SolverModel* record) noexcept;
 
 // Sets the variable vector to the state (t, y): t, T(t), I, the integrated

@@ -32,11 +32,11 @@ struct DirectRun
     std::unique_ptr<Solution> solution;
 
     // Builds the record and runs the driver the Start command would choose.
-    void Run(TimeGrid& grid)
+    void Run(TimeGrid& grid, IntegratorStats* stats = nullptr)
     {
         SolverModel* m = km.MakeRecord();
         ASSERT_NE(m, nullptr);
-        solution.reset(SolveDirect(m, grid, km.model.species));
+        solution.reset(SolveDirect(m, grid, km.model.species, stats));
     }
     double Value(size_t row, const char* name) const
     {
@@ -106,28 +106,72 @@ TEST(SolveDirect, ConsecutiveReactionsAgainstTheAnalyticSolution)
 }
 
 // Robertson's stiff problem to t = 1e11 with the direct task's tolerances,
-// against the published values; A + B + C stays 1 on every row.
+// against the published values; A + B + C stays 1 on every row. Once with
+// every species integrated and once with C written as the algebraic species
+// C = 1 - A - B: the Newton matrix follows C through its expression, so the
+// second run does about the work of the first.
 TEST(SolveDirect, RobertsonMatchesPublishedValues)
 {
+    IntegratorStats stats[2];
+    for (int algebraic = 0; algebraic < 2; ++algebraic) {
+        SCOPED_TRACE(algebraic ? "C algebraic" : "all integrated");
+        DirectRun run;
+        ASSERT_TRUE(run.km.Build(RobertsonLines));
+        run.km.SetInitial("A", 1.0);
+        if (algebraic)
+            run.km.SetAlgebraic("C", "1 - [A] - [B]");
+        TimeGrid grid(0, 250);
+        grid.AddSegment(40, 0);
+        grid.AddSegment(1e3, 1e2);
+        grid.AddSegment(1e11, 1e10);
+        run.Run(grid, &stats[algebraic]);
+        ASSERT_TRUE(run.solution);
+        EXPECT_TRUE(run.messages.messages.empty());
+        ASSERT_EQ(run.solution->GetRowCount(), 22u);
+        const char* names[3] = {"A", "B", "C"};
+        for (int s = 0; s < 3; ++s) {
+            ExpectClose(run.Value(1, names[s]), Robertson40[s], 1e-6, 0, names[s], 40);
+            ExpectClose(run.Value(21, names[s]), Robertson1e11[s], 1e-6, 0, names[s], 1e11);
+        }
+        for (size_t i = 0; i < run.solution->GetRowCount(); ++i)
+            EXPECT_NEAR(run.Value(i, "A") + run.Value(i, "B") + run.Value(i, "C"), 1.0, 1e-9)
+                << "row " << i;
+    }
+    EXPECT_NEAR(stats[1].steps, stats[0].steps, 0.1 * stats[0].steps);
+    EXPECT_NEAR(stats[1].rhsEvals, stats[0].rhsEvals, 0.1 * stats[0].rhsEvals);
+    EXPECT_NEAR(stats[1].jacEvals, stats[0].jacEvals, 0.1 * stats[0].jacEvals);
+}
+
+// Michaelis-Menten kinetics, E + S = ES, ES = E + S, ES = E + P, with the
+// complex by its quasi-steady-state formula ES = E0 S / (Km + S) and the
+// free enzyme E = E0 - ES (an algebraic species that uses another). Then
+// dS/dt = -Vmax S / (Km + S) with Vmax = k2 E0, Km = (k-1 + k2) / k1, whose
+// solution satisfies Km ln(S0/S) + S0 - S = Vmax t. Fast binding makes the
+// mass-action part of the Newton matrix (-k1 E) far from the true one.
+TEST(SolveDirect, QuasiSteadyStateFormulaRunsToTheEnd)
+{
+    const double k1 = 1e9, km1 = 1e6, k2 = 10, E0 = 1e-3, S0 = 1;
+    const double Km = (km1 + k2) / k1, Vmax = k2 * E0;
     DirectRun run;
-    ASSERT_TRUE(run.km.Build(RobertsonLines));
-    run.km.SetInitial("A", 1.0);
-    TimeGrid grid(0, 250);
-    grid.AddSegment(40, 0);
-    grid.AddSegment(1e3, 1e2);
-    grid.AddSegment(1e11, 1e10);
-    run.Run(grid);
+    ASSERT_TRUE(run.km.Build({{"E + S = ES", k1}, {"ES = E + S", km1}, {"ES = E + P", k2}}));
+    run.km.SetInitial("S", S0);
+    run.km.SetAlgebraic("ES", "1e-3*[S]/(1.00001e-3 + [S])");
+    run.km.SetAlgebraic("E", "1e-3 - [ES]");
+    TimeGrid grid = Steps(0, 100, 0.5);
+    IntegratorStats stats;
+    run.Run(grid, &stats);
     ASSERT_TRUE(run.solution);
     EXPECT_TRUE(run.messages.messages.empty());
-    ASSERT_EQ(run.solution->GetRowCount(), 22u);
-    const char* names[3] = {"A", "B", "C"};
-    for (int s = 0; s < 3; ++s) {
-        ExpectClose(run.Value(1, names[s]), Robertson40[s], 1e-6, 0, names[s], 40);
-        ExpectClose(run.Value(21, names[s]), Robertson1e11[s], 1e-6, 0, names[s], 1e11);
+    ASSERT_EQ(run.solution->GetRowCount(), 201u);
+    for (size_t i = 0; i < run.solution->GetRowCount(); ++i) {
+        const double t = run.solution->rows[i].t;
+        const double S = run.Value(i, "S");
+        EXPECT_NEAR(Km * std::log(S0 / S) + S0 - S, Vmax * t, 1e-6) << "t = " << t;
+        EXPECT_NEAR(run.Value(i, "P"), S0 - S, 1e-8) << "t = " << t; // dP/dt = -dS/dt
     }
-    for (size_t i = 0; i < run.solution->GetRowCount(); ++i)
-        EXPECT_NEAR(run.Value(i, "A") + run.Value(i, "B") + run.Value(i, "C"), 1.0, 1e-9)
-            << "row " << i;
+    // About 150 steps; a Newton matrix without the chain rule takes 82,000
+    // and misses the values above.
+    EXPECT_LT(stats.steps, 1000);
 }
 
 // With C algebraic (C = 1 - A - B) the rows must carry C at the row's own
@@ -392,7 +436,9 @@ TEST(SolveDirect, SingleAndRepeatedTimes)
 }
 
 // A model without integrated species is refused before any integrator
-// call; so is a grid whose rows cannot be allocated.
+// call; so is a grid of more than 1,000,000 output times, before its rows
+// are reserved; a grid within the limit whose rows cannot be allocated
+// gives a message and no solution.
 TEST(SolveDirect, RefusalsGiveAMessageAndNoSolution)
 {
     MessageRecorder messages;
@@ -407,14 +453,38 @@ TEST(SolveDirect, RefusalsGiveAMessageAndNoSolution)
     EXPECT_EQ(messages.messages[0].caption, "Message");
     messages.messages.clear();
 
-    // Two billion output times: the row array cannot be had within the
-    // address space left to the process.
     KineticsModel km;
     ASSERT_TRUE(km.Build({{"A = B", 1.0}}));
     SolverModel* m = km.MakeRecord();
     ASSERT_NE(m, nullptr);
-    TimeGrid huge = Steps(0, 2e9, 1.0);
-    ASSERT_EQ(huge.GetCount(), 2000000001);
+
+    // One time too many, and a step typed 1e-9 over 0 .. 2 (2e9 rows, tens
+    // of gigabytes): refused at once, by both drivers.
+    const struct
+    {
+        double end, step;
+        const char* message;
+    } tooMany[] = {
+        {1e6, 1.0, "The output grid has 1000001 times, more than the limit of 1000000!"},
+        {2.0, 1e-9, "The output grid has 2000000001 times, more than the limit of 1000000!"},
+    };
+    for (const auto& c : tooMany) {
+        TimeGrid huge = Steps(0, c.end, c.step);
+        EXPECT_EQ(SolveDirectCVode(m, huge, km.model.species), nullptr);
+        EXPECT_EQ(SolveDirectIDA(m, huge, km.model.species), nullptr);
+        ASSERT_EQ(messages.messages.size(), 2u);
+        for (const RecordedMessage& r : messages.messages) {
+            EXPECT_EQ(r.message, c.message);
+            EXPECT_EQ(r.caption, "Message");
+            EXPECT_EQ(r.style, wxOK | wxICON_INFORMATION);
+        }
+        messages.messages.clear();
+    }
+
+    // A million output times are accepted, but their row array cannot be
+    // had within the address space left to the process.
+    TimeGrid limit = Steps(0, 999999, 1.0);
+    ASSERT_EQ(limit.GetCount(), 1000000);
     rlimit saved;
     ASSERT_EQ(getrlimit(RLIMIT_AS, &saved), 0);
     long pages = 0;
@@ -425,10 +495,10 @@ TEST(SolveDirect, RefusalsGiveAMessageAndNoSolution)
     }
     ASSERT_GT(pages, 0);
     rlimit limited = saved;
-    limited.rlim_cur = rlim_t(pages) * sysconf(_SC_PAGESIZE) + (rlim_t(1) << 30);
+    limited.rlim_cur = rlim_t(pages) * sysconf(_SC_PAGESIZE) + (rlim_t(16) << 20);
     ASSERT_EQ(setrlimit(RLIMIT_AS, &limited), 0);
-    Solution* cvode = SolveDirectCVode(m, huge, km.model.species);
-    Solution* ida = SolveDirectIDA(m, huge, km.model.species);
+    Solution* cvode = SolveDirectCVode(m, limit, km.model.species);
+    Solution* ida = SolveDirectIDA(m, limit, km.model.species);
     setrlimit(RLIMIT_AS, &saved);
     EXPECT_EQ(cvode, nullptr);
     EXPECT_EQ(ida, nullptr);

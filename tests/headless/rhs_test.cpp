@@ -24,72 +24,209 @@ std::vector<double> Rhs(SolverModel* m, double t, const std::vector<double>& y)
     return f;
 }
 
+// The analytic Jacobian at (t, y) against central differences of the
+// right-hand side, column by column.
+void ExpectJacobianMatchesDifferences(SolverModel* m, double t, const std::vector<double>& y)
+{
+    const int K = m->integratedCount;
+    std::vector<double> J(size_t(K) * K, NAN);
+    ModelJacobian(t, y.data(), J.data(), K, m);
+    for (int col = 0; col < K; ++col) {
+        const double h = 1e-6 * y[col];
+        std::vector<double> up = y, down = y;
+        up[col] += h;
+        down[col] -= h;
+        const std::vector<double> fu = Rhs(m, t, up), fd = Rhs(m, t, down);
+        for (int row = 0; row < K; ++row) {
+            const double fdiff = (fu[row] - fd[row]) / (2 * h);
+            const double exact = J[size_t(col) * K + row];
+            EXPECT_NEAR(exact, fdiff, 1e-6 * (std::fabs(fdiff) + 1e-3))
+                << "row " << row << " column " << col;
+        }
+    }
+}
+
 struct JacobianCase
 {
     const char* what;
     std::vector<MechLine> lines;
-    const char* algebraicSpecies; // with an expression of t and T only
-    const char* expression;
+    // Algebraic species with their expressions, in any order.
+    std::vector<std::pair<const char*, const char*>> algebraic;
     double a1;
 };
 
-} // namespace
-
-// The analytic Jacobian against central differences of the right-hand side,
-// column by column, at random positive states and times.
-TEST(ModelJacobian, EqualsCentralDifferenceOfTheRightHandSide)
+// Each case at four random positive states and times.
+void CheckJacobianCases(const std::vector<JacobianCase>& cases)
 {
-    const JacobianCase cases[] = {
-        {"2A", {{"2A = B", 2.0}, {"B = A", 0.7}}, nullptr, nullptr, 0},
-        {"three-body",
-         {{"A + B + C = D", 3.0}, {"2A + B = C + D", 1.5}, {"D = A", 0.4}},
-         nullptr, nullptr, 0},
-        {"zero order", {{"A =0> B", 1.5}, {"* = A", 0.3}, {"B = *", 0.2}, {"A + B = C", 2}},
-         nullptr, nullptr, 0},
-        {"disabled",
-         {{"A = B", 1}, {"B + C = A", 2, true}, {"C + A = B", 3}, {"B = C", 0.5}},
-         nullptr, nullptr, 0},
-        {"algebraic", {{"A + X = B", 2}, {"B = A + X", 0.5}, {"B + B = C", 0.1}}, "X",
-         "0.5 + t/10 + T/1000", 2.0},
-        {"Arrhenius",
-         {{"A + B = C", 1e3, false, 20, 1.5},
-          {"C = A + B", 1e2, false, 10, -0.5},
-          {"C + A = D", 5, false, 0, 2}},
-         nullptr, nullptr, 3.0},
-    };
     std::mt19937 random(7);
     std::uniform_real_distribution<double> conc(0.1, 2.0), time(0.0, 10.0);
     for (const JacobianCase& c : cases) {
         SCOPED_TRACE(c.what);
         KineticsModel km;
         ASSERT_TRUE(km.Build(c.lines));
-        if (c.algebraicSpecies)
-            km.SetAlgebraic(c.algebraicSpecies, c.expression);
+        for (const auto& a : c.algebraic)
+            km.SetAlgebraic(a.first, a.second);
         km.conditions.a1 = c.a1;
         SolverModel* m = km.MakeRecord();
         ASSERT_NE(m, nullptr);
-        const int K = m->integratedCount;
         for (int trial = 0; trial < 4; ++trial) {
-            std::vector<double> y(K);
+            std::vector<double> y(m->integratedCount);
             for (double& v : y)
                 v = conc(random);
-            const double t = time(random);
-            std::vector<double> J(size_t(K) * K, NAN);
-            ModelJacobian(t, y.data(), J.data(), K, m);
-            for (int col = 0; col < K; ++col) {
-                const double h = 1e-6 * y[col];
-                std::vector<double> up = y, down = y;
-                up[col] += h;
-                down[col] -= h;
-                const std::vector<double> fu = Rhs(m, t, up), fd = Rhs(m, t, down);
-                for (int row = 0; row < K; ++row) {
-                    const double fdiff = (fu[row] - fd[row]) / (2 * h);
-                    const double exact = J[size_t(col) * K + row];
-                    EXPECT_NEAR(exact, fdiff, 1e-6 * (std::fabs(fdiff) + 1e-3))
-                        << "row " << row << " column " << col;
-                }
-            }
+            ExpectJacobianMatchesDifferences(m, time(random), y);
         }
+    }
+}
+
+// A SUNDIALS context with serial vectors of n components and an n x n
+// dense matrix, freed together.
+struct DenseWork
+{
+    DenseWork(int n, int vectors)
+    {
+        ok = SUNContext_Create(nullptr, &context) == 0;
+        for (int i = 0; ok && i < vectors; ++i)
+            v.push_back(N_VNew_Serial(n, context));
+        if (ok)
+            J = SUNDenseMatrix(n, n, context);
+    }
+    ~DenseWork()
+    {
+        if (J)
+            SUNMatDestroy(J);
+        for (N_Vector x : v)
+            N_VDestroy(x);
+        if (ok)
+            SUNContext_Free(&context);
+    }
+    DenseWork(const DenseWork&) = delete;
+    DenseWork& operator=(const DenseWork&) = delete;
+
+    double* Data(int i) { return N_VGetArrayPointer(v[i]); }
+
+    bool ok = false;
+    SUNContext context = nullptr;
+    std::vector<N_Vector> v;
+    SUNMatrix J = nullptr;
+};
+
+} // namespace
+
+// The mass-action Jacobian against central differences of the right-hand
+// side, at random positive states and times.
+TEST(ModelJacobian, EqualsCentralDifferenceOfTheRightHandSide)
+{
+    CheckJacobianCases({
+        {"2A", {{"2A = B", 2.0}, {"B = A", 0.7}}, {}, 0},
+        {"three-body",
+         {{"A + B + C = D", 3.0}, {"2A + B = C + D", 1.5}, {"D = A", 0.4}},
+         {},
+         0},
+        {"zero order", {{"A =0> B", 1.5}, {"* = A", 0.3}, {"B = *", 0.2}, {"A + B = C", 2}}, {}, 0},
+        {"disabled",
+         {{"A = B", 1}, {"B + C = A", 2, true}, {"C + A = B", 3}, {"B = C", 0.5}},
+         {},
+         0},
+        {"algebraic of t and T only",
+         {{"A + X = B", 2}, {"B = A + X", 0.5}, {"B + B = C", 0.1}},
+         {{"X", "0.5 + t/10 + T/1000"}},
+         2.0},
+        {"Arrhenius",
+         {{"A + B = C", 1e3, false, 20, 1.5},
+          {"C = A + B", 1e2, false, 10, -0.5},
+          {"C + A = D", 5, false, 0, 2}},
+         {},
+         3.0},
+    });
+}
+
+// Algebraic species that depend on the integrated ones: the chain rule
+// through their code, for every operator and function of the expression
+// language, and through an algebraic species that uses another.
+TEST(ModelJacobian, FollowsAlgebraicSpeciesThroughTheirCode)
+{
+    // X enters two rates and is made from A and B; C only through X's rates.
+    const std::vector<MechLine> lines = {
+        {"A + X = B", 2}, {"B = A", 0.5}, {"X + C = A", 0.3}, {"B + X = C + X", 0.7}};
+    const char* expressions[] = {
+        "1 - [A] - [B]", "+[A] - (-[B])", "[A]*[B]", "[A]/([B] + 0.5)", "[A]^2.5*[B]^-0.5",
+        "[A]^[B]", "pow([B], [A])", "2^[A]", "pow([A], 3)", "abs([A] - [B])",
+        "sqrt([A]*[B])", "exp([A] - [B])", "exp10([A]/4)", "ln([A] + [B])", "lg([A]*[B])",
+        "sin([A]*[B])", "cos([A] + [B])", "tan([A]/2)", "sinh([A])*[B]", "cosh([A] - [B])",
+        "tanh([A]*[B])", "asin([A]/4)", "acos([B]/3)", "atan([A]*[B])", "atan2([A], [B])",
+        "atan2([A], 1)", "rad([A])*deg([B])", "min([A], [B])", "max([A], [B])",
+        "min([A], 1.2)*max(0.5, [B])", "$pi*[A] + t*[B] + T/1000",
+    };
+    std::vector<JacobianCase> cases;
+    for (const char* e : expressions)
+        cases.push_back({e, lines, {{"X", e}}, 1.0});
+    // Y uses X, which uses A and B: Y's dependence on A and B runs through X.
+    cases.push_back({"algebraic of algebraic",
+                     {{"A + Y = B", 2}, {"B = A", 0.5}, {"Y + C = A", 0.3}, {"X = *", 0}},
+                     {{"Y", "[X]^2 + [C]/[X]"}, {"X", "[A]*[B] + 1"}},
+                     0});
+    // Z and X both enter rates; Z depends on the state through X only.
+    cases.push_back({"two algebraic species in the rates",
+                     {{"A + X = B", 2}, {"B + Z = A", 0.5}, {"Z + C = A + Z", 0.3}},
+                     {{"Z", "exp(-[X])*[C]"}, {"X", "[A]/[B]"}},
+                     0});
+    // An algebraic species of t alone between them changes nothing.
+    cases.push_back({"through one of t alone",
+                     {{"A + X = B", 2}, {"B + Z = A", 0.5}, {"Z = C", 0.3}, {"W = *", 0}},
+                     {{"Z", "[X] + [W]*[A]"}, {"X", "sin(t)"}, {"W", "[B]"}},
+                     0});
+    CheckJacobianCases(cases);
+}
+
+// Where an expression has no derivative, the one-sided slope of the usual
+// rules, and never NaN from a finite state. With A + X = B (k = 1) at A = 1
+// and X an expression of B: d fA / dB = -dX/dB and d fB / dB = dX/dB.
+TEST(ModelJacobian, OneSidedSlopesWhereNoDerivativeExists)
+{
+    const double inf = INFINITY;
+    const struct
+    {
+        const char* expression;
+        double B;
+        double slope; // dX/dB
+    } cases[] = {
+        {"abs([B])", 0, 1},            // the right-hand slope
+        {"abs(1 - [B])", 1, -1},       // the same slope of abs, through 1 - B
+        {"[B]^1.5", 0, 0},
+        {"pow([B], 2)", 0, 0},
+        {"[B]^1", 0, 1},
+        {"[B]^0", 0, 0},               // 1 everywhere
+        {"[B]^0.5", 0, inf},           // vertical from the right
+        {"sqrt([B])", 0, inf},
+        {"0^[B]", 0.5, 0},             // 0 for every positive exponent
+        {"(-2)^[B]", 2, 0},            // a negative base has no slope in its exponent
+        {"atan2([B], [B])", 0, 0},     // no direction at the origin
+        {"asin([B])", 1, inf},
+        {"acos([B])", 1, -inf},
+        {"min([B], 0)", 0, 0},         // a tie takes the second operand
+        {"min(0, [B])", 0, 1},
+        {"max([B], 0)", 0, 0},
+        {"max(0, [B])", 0, 1},
+        {"0*sqrt([B])", 0, 0},         // zero times an infinite slope
+        {"sqrt([B]) - sqrt([B])", 0, 0}, // inf - inf: no slope known
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.expression);
+        KineticsModel km;
+        ASSERT_TRUE(km.Build({{"A + X = B", 1}}));
+        km.SetAlgebraic("X", c.expression);
+        SolverModel* m = km.MakeRecord();
+        ASSERT_NE(m, nullptr);
+        ASSERT_EQ(m->integratedCount, 2); // A, B
+        const double y[2] = {1.0, c.B};
+        double J[4];
+        ModelJacobian(0, y, J, 2, m);
+        const double X = m->variables[3 + km.Index("X")];
+        ASSERT_TRUE(std::isfinite(X));
+        EXPECT_EQ(J[0], -X); // d fA / dA
+        EXPECT_EQ(J[1], X);  // d fB / dA
+        EXPECT_EQ(J[2], -c.slope);
+        EXPECT_EQ(J[3], c.slope);
     }
 }
 
@@ -170,12 +307,14 @@ TEST(ModelRhs, UsesAlgebraicValuesOfTheSameState)
     EXPECT_DOUBLE_EQ(m->variables[3 + km.Index("X")], X);
     EXPECT_DOUBLE_EQ(m->variables[3 + km.Index("Y")], Y);
 
-    // The Jacobian takes them as constants: d(dA/dt)/dB has no 2*2A term.
+    // The Jacobian follows them through the chain rule: fA = -4 A B +
+    // 0.5 (2 B + t), fB = 4 A B - B.
     std::vector<double> J(4);
     ModelJacobian(t, std::vector<double>{A, B}.data(), J.data(), 2, m);
-    EXPECT_DOUBLE_EQ(J[0], -2 * X);   // d fA / dA
-    EXPECT_DOUBLE_EQ(J[2], 0.0);      // d fA / dB
-    EXPECT_DOUBLE_EQ(J[3], -1.0);     // d fB / dB
+    EXPECT_DOUBLE_EQ(J[0], -4 * B);        // d fA / dA
+    EXPECT_DOUBLE_EQ(J[1], 4 * B);         // d fB / dA
+    EXPECT_DOUBLE_EQ(J[2], -4 * A + 1.0);  // d fA / dB
+    EXPECT_DOUBLE_EQ(J[3], 4 * A - 1.0);   // d fB / dB
 }
 
 // Steady components: residual f without y', Jacobian without -cj.
@@ -188,32 +327,61 @@ TEST(DaeResidual, SteadyComponentsHaveNoDerivativeTerm)
     ASSERT_NE(m, nullptr);
     ASSERT_EQ(m->steadyFlags, (std::vector<int>{0, 1, 0}));
 
-    SUNContext context;
-    ASSERT_EQ(SUNContext_Create(nullptr, &context), 0);
-    N_Vector yy = N_VNew_Serial(3, context), yp = N_VNew_Serial(3, context),
-             rr = N_VNew_Serial(3, context);
-    SUNMatrix J = SUNDenseMatrix(3, 3, context);
+    DenseWork w(3, 3); // y, y', residual
+    ASSERT_TRUE(w.ok);
     const double y[3] = {0.6, 0.1, 0.3}, dy[3] = {0.25, 7.0, 0.5};
-    std::copy(y, y + 3, N_VGetArrayPointer(yy));
-    std::copy(dy, dy + 3, N_VGetArrayPointer(yp));
+    std::copy(y, y + 3, w.Data(0));
+    std::copy(dy, dy + 3, w.Data(1));
 
-    EXPECT_EQ(DaeResidual(0, yy, yp, rr, m), 0);
-    const double* r = N_VGetArrayPointer(rr);
+    EXPECT_EQ(DaeResidual(0, w.v[0], w.v[1], w.v[2], m), 0);
+    const double* r = w.Data(2);
     EXPECT_DOUBLE_EQ(r[0], -2 * 0.6 - 0.25);
     EXPECT_DOUBLE_EQ(r[1], 2 * 0.6 - 5 * 0.1);
     EXPECT_DOUBLE_EQ(r[2], 5 * 0.1 - 0.5);
 
-    EXPECT_EQ(DaeJacobian(0, 10.0, yy, yp, rr, J, m, nullptr, nullptr, nullptr), 0);
+    EXPECT_EQ(DaeJacobian(0, 10.0, w.v[0], w.v[1], w.v[2], w.J, m, nullptr, nullptr, nullptr), 0);
     const double expected[3][3] = {{-2 - 10, 0, 0}, {2, -5, 0}, {0, 5, -10}};
     for (int i = 0; i < 3; ++i)
         for (int c = 0; c < 3; ++c)
-            EXPECT_DOUBLE_EQ(SM_ELEMENT_D(J, i, c), expected[i][c]) << i << "," << c;
+            EXPECT_DOUBLE_EQ(SM_ELEMENT_D(w.J, i, c), expected[i][c]) << i << "," << c;
+}
 
-    SUNMatDestroy(J);
-    N_VDestroy(yy);
-    N_VDestroy(yp);
-    N_VDestroy(rr);
-    SUNContext_Free(&context);
+// A steady-state species and an algebraic one that depends on it: the
+// residual's Jacobian dF/dy + cj dF/dy' against central differences of the
+// residual in y, with -cj on the differential components only.
+TEST(DaeJacobian, SteadyAndAlgebraicSpeciesTogether)
+{
+    KineticsModel km;
+    ASSERT_TRUE(km.Build({{"A = B", 2}, {"B + X = C", 5}, {"C = A", 0.3}, {"A + X = A + C", 0.4}}));
+    km.SetSteady("B");
+    km.SetAlgebraic("X", "[B]/([A] + 1) + sqrt([C])");
+    SolverModel* m = km.MakeRecord();
+    ASSERT_NE(m, nullptr);
+    ASSERT_EQ(m->steadyFlags, (std::vector<int>{0, 1, 0}));
+
+    DenseWork w(3, 4); // y, y', residual, shifted y
+    ASSERT_TRUE(w.ok);
+    const double y[3] = {0.6, 0.1, 0.3}, dy[3] = {0.25, 7.0, 0.5}, cj = 10.0;
+    std::copy(y, y + 3, w.Data(0));
+    std::copy(dy, dy + 3, w.Data(1));
+    EXPECT_EQ(DaeJacobian(0, cj, w.v[0], w.v[1], w.v[2], w.J, m, nullptr, nullptr, nullptr), 0);
+    auto residual = [&](int c, double h) {
+        std::copy(y, y + 3, w.Data(3));
+        w.Data(3)[c] += h;
+        DaeResidual(0, w.v[3], w.v[1], w.v[2], m);
+        return std::vector<double>(w.Data(2), w.Data(2) + 3);
+    };
+    for (int c = 0; c < 3; ++c) {
+        const double h = 1e-6 * y[c];
+        const std::vector<double> fu = residual(c, h), fd = residual(c, -h);
+        for (int i = 0; i < 3; ++i) {
+            double expected = (fu[i] - fd[i]) / (2 * h);
+            if (i == c && !m->steadyFlags[i])
+                expected -= cj;
+            EXPECT_NEAR(SM_ELEMENT_D(w.J, i, c), expected, 1e-6 * (std::fabs(expected) + 1e-3))
+                << i << "," << c;
+        }
+    }
 }
 
 // Photochemical arrows carry the intensity: nothing while I is 0 (as the

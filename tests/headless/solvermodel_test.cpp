@@ -8,6 +8,7 @@
 #include "model/modeldescr.h"
 #include "model/reacttable.h"
 #include "model/solvermodel.h"
+#include "failing_new.h"
 #include "mechanism_fill.h"
 #include "support/recorder.h"
 
@@ -257,6 +258,100 @@ TEST_F(SolverModelTest, Refusals)
         EXPECT_EQ(recorder.messages[0].caption, "Error");
         EXPECT_TRUE(recorder.messages[0].style & wxICON_ERROR);
     }
+}
+
+// The integrated variables each algebraic equation depends on, found when
+// the record is built: read directly, through an earlier equation, or none
+// (t and T only). Without any such dependence the record carries nothing
+// for the Jacobian's chain rule, which then does the mass-action work alone.
+TEST_F(SolverModelTest, AlgebraicDependencyLists)
+{
+    FillMechanism(mech, {{"A + X = B", 1}, {"B + Y = C", 1}, {"Z + C = A", 1}});
+    ASSERT_TRUE(model.Build(mech));
+    const int A = model.species.IndexOf("A"), C = model.species.IndexOf("C");
+    const int X = model.species.IndexOf("X"), Y = model.species.IndexOf("Y"),
+              Z = model.species.IndexOf("Z");
+    const struct
+    {
+        int species;
+        const char* expression;
+    } algebraic[] = {{Y, "[X]*[C]"}, {X, "[A]*2 + t"}, {Z, "T/100"}};
+    for (const auto& a : algebraic) {
+        model.SetValue(a.species, 3, wxString::Format("C%d", a.species + 1));
+        model.SetValue(a.species, 5, a.expression);
+    }
+    SolverModel* sm = model.MakeSolverModel(conditions);
+    ASSERT_NE(sm, nullptr);
+    ASSERT_EQ(sm->algebraicCount, 3);
+    const AlgebraicDerivatives& g = sm->algebraicDerivs;
+    auto equation = [&](int species) {
+        for (int j = 0; j < 3; ++j)
+            if (sm->algebraicOrder[j] == species)
+                return j;
+        return -1;
+    };
+    auto list = [&](int j) {
+        return std::vector<int>(g.slots.begin() + g.start[j], g.slots.begin() + g.start[j + 1]);
+    };
+    auto slot = [&](int species) { return model.equations[species].slot; };
+    const int jx = equation(X), jy = equation(Y), jz = equation(Z);
+    EXPECT_LT(jx, jy);
+    EXPECT_EQ(list(jx), (std::vector<int>{slot(A)}));
+    EXPECT_EQ(list(jy), (std::vector<int>{slot(A), slot(C)}));
+    EXPECT_EQ(list(jz), (std::vector<int>{}));
+    EXPECT_EQ(g.width, 2);
+    // X and Y enter rates and depend on the state; Z does not depend on it.
+    std::vector<uint8_t> chain(3, 1);
+    chain[jz] = 0;
+    EXPECT_EQ(g.chain, chain);
+    // Y's code: X (from the earlier equation), C (position 1 of its list), *.
+    const int32_t* sources = g.sources.data() + sm->algebraicCode[jy];
+    EXPECT_EQ(sources[0], GradSourceEarlier - jx);
+    EXPECT_EQ(sources[1], 1);
+    EXPECT_EQ(sources[2], GradSourceNone);
+    FreeSolverModel(sm);
+
+    for (const auto& a : algebraic)
+        model.SetValue(a.species, 5, "T/100 + t");
+    sm = model.MakeSolverModel(conditions);
+    ASSERT_NE(sm, nullptr);
+    EXPECT_EQ(sm->algebraicDerivs.width, 0);
+    EXPECT_TRUE(sm->algebraicDerivs.start.empty());
+    EXPECT_TRUE(sm->algebraicDerivs.stackDerivs.empty());
+    FreeSolverModel(sm);
+}
+
+// Running out of memory at any allocation of the build gives no record and
+// one message instead of an exception; the next build succeeds.
+TEST_F(SolverModelTest, OutOfMemoryGivesAMessageAndNoRecord)
+{
+    BuildSample();
+    MessageRecorder recorder;
+    // The first build also fills caches of its own; count a later one.
+    FreeSolverModel(model.MakeSolverModel(conditions));
+    FailAllocation(0);
+    SolverModel* sm = model.MakeSolverModel(conditions);
+    const long allocations = AllocationCount();
+    ASSERT_NE(sm, nullptr);
+    FreeSolverModel(sm);
+    ASSERT_GT(allocations, 10);
+    for (long n = 1; n <= allocations; ++n) {
+        FailAllocation(n);
+        sm = model.MakeSolverModel(conditions);
+        FailAllocation(0);
+        EXPECT_EQ(sm, nullptr) << "allocation " << n;
+        FreeSolverModel(sm);
+        ASSERT_EQ(recorder.messages.size(), 1u) << "allocation " << n;
+        EXPECT_EQ(recorder.messages[0].message, "Not enough memory for the solver data!");
+        EXPECT_EQ(recorder.messages[0].caption, "Message");
+        recorder.messages.clear();
+    }
+    sm = model.MakeSolverModel(conditions);
+    ASSERT_NE(sm, nullptr);
+    EXPECT_EQ(sm->algebraicOrder, (std::vector<int>{3}));
+    EXPECT_DOUBLE_EQ(sm->variables[3 + 3], 1.0 * 2.5 + 8.3144621);
+    FreeSolverModel(sm);
+    EXPECT_TRUE(recorder.messages.empty());
 }
 
 // For random mass-balanced mechanisms: the record's right-hand side equals
