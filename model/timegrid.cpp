@@ -154,13 +154,15 @@ double TimeGrid::Next(bool first)
 
 wxString TimeGrid::GetText() const
 {
-    wxString text = FormatC("%g", t0);
+    // Every number reads back exactly, so that the counts of the segments
+    // come out the same.
+    wxString text = FormatExact("%g", t0);
     for (int i = 0; i < segmentCount; ++i) {
         const TimeSegment& s = segments[i];
         if (s.count == 1)
-            text += FormatC(", %g", s.end);
+            text += FormatExact(", %g", s.end);
         else
-            text += FormatC(" (%g) %g", s.step, s.end);
+            text += FormatExact(" (%g)", s.step) + FormatExact(" %g", s.end);
     }
     return text;
 }

@@ -299,15 +299,16 @@ TEST(ModelSections, ReadsNonstandardEquations)
 
     ExpectEquation(Eq(model, "A"), EquatSteady, true, "", "-2*R1 + R2");
     ExpectEquation(Eq(model, "B"), EquatAlgebraic, true, "[A]*$PI + 2.5", "C1*$pi + 2.5");
-    // An expression that does not compile is kept, the species stays differential.
-    ExpectEquation(Eq(model, "E"), EquatDifferential, false, "C9 +", "R5");
+    // An expression that does not compile is kept and makes the species
+    // algebraic, so the model does not run until it is mended.
+    ExpectEquation(Eq(model, "E"), EquatAlgebraic, false, "C9 +", "C9 +");
     // "[C] =" with nothing after it is the empty expression, which compiles.
     ExpectEquation(Eq(model, "C"), EquatAlgebraic, true, "", "");
     EXPECT_EQ(model.speciesCount, 5);
     // The pool holds the named constants and this section's literal 2.5.
     ASSERT_EQ(model.constants.GetCount(), named + 1);
     EXPECT_EQ(model.constants.GetText(named), "2.5");
-    EXPECT_TRUE(model.valid);
+    EXPECT_FALSE(model.valid);
 }
 
 TEST(ModelSections, NonstandardLineMayChangeAnEarlierKind)
@@ -316,8 +317,9 @@ TEST(ModelSections, NonstandardLineMayChangeAnEarlierKind)
     BuildMechanismPart(model);
     ReadBody("[B] = [A]\n[B] : steady\n[E] = [A]\n[E] = [A] +\n",
              [&](wxString& line, wxTextInputStream& in) { model.ReadNonstandardSection(line, in); });
-    // Steady again uses the rate sum, not the expression.
-    ExpectEquation(Eq(model, "B"), EquatSteady, true, "[A]", "R1 - R2 - R3");
+    // The last line decides: steady uses the rate sum, and the expression
+    // before it is dropped, so that it cannot come back unseen.
+    ExpectEquation(Eq(model, "B"), EquatSteady, true, "", "R1 - R2 - R3");
     // An algebraic species whose later expression fails shows that text.
     ExpectEquation(Eq(model, "E"), EquatAlgebraic, false, "[A] +", "[A] +");
     EXPECT_FALSE(model.valid);
@@ -335,7 +337,9 @@ TEST(ModelSections, FailedExpressionIsWrittenBack)
     ModelDescr back;
     BuildMechanismPart(back);
     ReadSections(back, text);
-    ExpectEquation(Eq(back, "E"), EquatDifferential, false, "C9 +", "R5");
+    ExpectEquation(Eq(back, "E"), EquatAlgebraic, false, "C9 +", "C9 +");
+    EXPECT_FALSE(back.valid);
+    EXPECT_EQ(Written([&](wxTextOutputStream& out) { back.WriteNonstandardSection(out); }), text);
 }
 
 TEST(ModelSections, ReadsAdditionalSubstances)

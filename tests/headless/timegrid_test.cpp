@@ -196,5 +196,6 @@ TEST(TimeGrid, WritesItsTextWrappedAfterCommasAndBrackets)
 
     TimeGrid exact(1e-5, 2);
     exact.AddSegment(1234567.0, 2.5e-7);
-    EXPECT_EQ(exact.GetText(), "1e-05 (2.5e-07) 1.23457e+06");
+    // %g as long as it reads back exactly, else the fewest digits that do.
+    EXPECT_EQ(exact.GetText(), "1e-05 (2.5e-07) 1234567");
 }
