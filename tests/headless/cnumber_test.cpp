@@ -82,9 +82,9 @@ TEST(CNumber, FormatExactKeepsTheFormatOnlyWhileItReadsBack)
 
 TEST(CNumber, FormatExactReadsBackInAnyLocale)
 {
-    std::mt19937_64 rng(20240611);
     const char* const formats[] = {"%.4g", "%.3f", "%.2f", "%9.3e", "%#.4g", "%g", "%.3e"};
-    auto check = [&] {
+    auto check = [&](uint64_t seed) {
+        std::mt19937_64 rng(seed);
         for (int i = 0; i < 2000; ++i) {
             const double v = RandomValue(rng);
             for (const char* format : formats) {
@@ -95,11 +95,7 @@ TEST(CNumber, FormatExactReadsBackInAnyLocale)
             }
         }
     };
-    check();
-    CommaLocale comma;
-    if (!comma.active)
-        GTEST_SKIP() << "no comma locale installed";
-    check();
+    RunInBothLocales(check, 20240611);
 }
 
 // A subnormal result is a number; one that underflows to 0 is a range error.

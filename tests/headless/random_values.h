@@ -9,6 +9,10 @@
 #include <cstring>
 #include <random>
 
+#include <gtest/gtest.h>
+
+#include "support/textio.h"
+
 inline double RandomValue(std::mt19937_64& rng, bool negative = true)
 {
     static const double typed[] = {1,      2.5,   0.1,     0.05, 298.15,    1e10,  1.5e-3,
@@ -54,4 +58,17 @@ inline double RandomValue(std::mt19937_64& rng, bool negative = true)
     else
         v = std::fabs(v);
     return v;
+}
+
+// Runs a property check once with `seed` in the C locale, then with the next
+// seed under a comma-decimal locale (skipped when none is installed): what
+// files hold must not depend on the user's locale.
+template <typename Run>
+void RunInBothLocales(Run run, uint64_t seed)
+{
+    run(seed);
+    CommaLocale comma;
+    if (!comma.active)
+        GTEST_SKIP() << "no comma locale installed";
+    run(seed + 1);
 }

@@ -613,9 +613,5 @@ TEST(ReactSection, RandomMechanismsRoundTrip)
                 return;
         }
     };
-    run(1);
-    CommaLocale comma;
-    if (!comma.active)
-        GTEST_SKIP() << "no comma locale installed";
-    run(2);
+    RunInBothLocales(run, 1);
 }
