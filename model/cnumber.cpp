@@ -2,10 +2,10 @@
 
 #include <cctype>
 #include <cerrno>
+#include <cfloat>
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
-#include <cfloat>
 #include <cstdlib>
 #include <cstring>
 #include <locale.h>

@@ -155,11 +155,13 @@ double TimeGrid::Next(bool first)
 wxString TimeGrid::GetText() const
 {
     // Every number reads back exactly, so that the counts of the segments
-    // come out the same.
+    // come out the same. A step longer than its segment (one time, the end)
+    // is kept too: the conditions dialog shows it and counts with it again
+    // when an earlier segment changes.
     wxString text = FormatExact("%g", t0);
     for (int i = 0; i < segmentCount; ++i) {
         const TimeSegment& s = segments[i];
-        if (s.count == 1)
+        if (s.step == 0.0)
             text += FormatExact(", %g", s.end);
         else
             text += FormatExact(" (%g)", s.step) + FormatExact(" %g", s.end);

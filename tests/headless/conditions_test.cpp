@@ -456,15 +456,7 @@ TEST(Conditions, RandomConditionsRoundTrip)
             if (c.autoStep) {
                 EXPECT_EQ(back.tmax, c.tmax);
             } else {
-                // A segment of one time is written as that time alone.
-                ASSERT_EQ(back.grid.GetSegmentCount(), c.grid.GetSegmentCount());
-                for (int k = 0; k < c.grid.GetSegmentCount(); ++k) {
-                    const TimeSegment& x = c.grid.GetSegment(k);
-                    const TimeSegment& y = back.grid.GetSegment(k);
-                    EXPECT_EQ(x.count, y.count) << k;
-                    EXPECT_EQ(x.end, y.end) << k;
-                    EXPECT_EQ(x.count == 1 ? 0.0 : x.step, y.step) << k;
-                }
+                ExpectSameSegments(back.grid, c.grid);
                 EXPECT_EQ(back.grid.GetCount(), c.grid.GetCount());
             }
             EXPECT_EQ(Sections(back), text);
