@@ -192,7 +192,8 @@ void ReactTable::SetValueAsDouble(int row, int col, double value)
     if (!std::isfinite(value)) {
         r.flags |= FieldErrorBits[col];
         // Saved as it came, so that it reads back as the same error.
-        r.typedFields[col - ReactColA] = FormatC("%g", value);
+        const wxString typed = FormatC("%g", value);
+        r.typedFields[col - ReactColA] = col == ReactColA ? wxT("k = ") + typed : typed;
         return;
     }
     // Clearing a field's error is a change even with the same value.

@@ -530,7 +530,8 @@ TEST(ExpSections, RandomExperimentsRoundTrip)
         for (int i = 0; i < 40 && !::testing::Test::HasFailure(); ++i) {
             SCOPED_TRACE(i);
             ExpDataTable a;
-            const int n = i == 0 ? ExpMaxDataColumns : 1 + static_cast<int>(rng() % ExpMaxDataColumns);
+            const int n =
+                i == 0 ? ExpMaxDataColumns : 1 + static_cast<int>(rng() % ExpMaxDataColumns);
             for (int k = 0; k < n; ++k) {
                 a.AddColumnName(FormatC("S_%d", static_cast<int>(rng() % 100)));
                 a.AppendCols(1);

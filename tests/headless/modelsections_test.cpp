@@ -514,7 +514,8 @@ namespace {
 ReactTable* NewMechanism(const char* text)
 {
     ReactTable* mechanism = new ReactTable;
-    ReadBody(text, [&](wxString& line, wxTextInputStream& in) { mechanism->ReadSection(line, in); });
+    ReadBody(text,
+             [&](wxString& line, wxTextInputStream& in) { mechanism->ReadSection(line, in); });
     return mechanism;
 }
 

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <random>
 
 #include <gtest/gtest.h>
@@ -48,7 +49,8 @@ inline double RandomValue(std::mt19937_64& rng, bool negative = true)
         v = (1.0 + unit(rng)) * std::pow(10.0, std::uniform_int_distribution<int>(290, 307)(rng));
         break;
     default:  // a few decimals, as typed, that a shorter format may round
-        v = std::round(unit(rng) * 1e6) / std::pow(10.0, std::uniform_int_distribution<int>(0, 9)(rng));
+        v = std::round(unit(rng) * 1e6) /
+            std::pow(10.0, std::uniform_int_distribution<int>(0, 9)(rng));
         if (v == 0)
             v = 1e-9;
         break;
