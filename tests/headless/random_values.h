@@ -18,7 +18,7 @@ inline double RandomValue(std::mt19937_64& rng, bool negative = true)
 {
     static const double typed[] = {1,      2.5,   0.1,     0.05, 298.15,    1e10,  1.5e-3,
                                    50,     12.3456, 10001, 10002, 1.23456e4, 0.0001, 1234567,
-                                   0.3,    7.5e-8, 1e-300, 1e300};
+                                   0.3,    7.5e-8, 1e-300, 1e300,     0.0};
     std::uniform_int_distribution<int> kind(0, 6);
     std::uniform_real_distribution<double> unit(0.0, 1.0);
     double v = 0;
