@@ -2,11 +2,14 @@
 
 #include <cctype>
 #include <cerrno>
+#include <cfloat>
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <locale.h>
+#include <string>
 #include <vector>
 
 namespace {
@@ -29,7 +32,70 @@ bool IsDecimalSyntax(const char* s)
     return true;
 }
 
+// printf of one double under the "C" locale.
+std::string FormatOne(const std::string& format, double value)
+{
+    char buf[64];
+    locale_t old = uselocale(CLocale());
+    int n = std::snprintf(buf, sizeof buf, format.c_str(), value);
+    std::string result;
+    if (n >= 0 && static_cast<size_t>(n) < sizeof buf) {
+        result = buf;
+    } else if (n >= 0) {
+        // %f of a large value: as many digits as its integer part has.
+        std::vector<char> big(static_cast<size_t>(n) + 1);
+        std::snprintf(big.data(), big.size(), format.c_str(), value);
+        result = big.data();
+    }
+    uselocale(old);
+    return result;
+}
+
+bool ReadsBackAs(const std::string& text, double value)
+{
+    double back;
+    return ParseCDouble(text.c_str(), back) && back == value;
+}
+
 }  // namespace
+
+wxString FormatExact(const char* format, double value)
+{
+    // Split the format into the text before the conversion, the conversion
+    // and the text after it.
+    const std::string whole(format);
+    const size_t percent = whole.find('%');
+    if (percent == std::string::npos)
+        return wxString::FromAscii(format);
+    size_t pos = percent + 1;
+    while (pos < whole.size() && std::strchr("-+ #0", whole[pos]))
+        ++pos;
+    const std::string flags = whole.substr(percent + 1, pos - percent - 1);
+    const size_t widthStart = pos;
+    while (pos < whole.size() && std::isdigit(static_cast<unsigned char>(whole[pos])))
+        ++pos;
+    const std::string width = whole.substr(widthStart, pos - widthStart);
+    if (pos < whole.size() && whole[pos] == '.') {
+        ++pos;
+        while (pos < whole.size() && std::isdigit(static_cast<unsigned char>(whole[pos])))
+            ++pos;
+    }
+    if (pos >= whole.size())
+        return wxString::FromAscii(format);
+    const std::string before = whole.substr(0, percent);
+    const std::string conversion = whole.substr(percent, pos + 1 - percent);
+    const std::string after = whole.substr(pos + 1);
+
+    std::string number = FormatOne(conversion, value);
+    if (std::isfinite(value) && !ReadsBackAs(number, value)) {
+        for (int digits = 1; digits <= DBL_DECIMAL_DIG; ++digits) {
+            number = FormatOne("%" + flags + width + "." + std::to_string(digits) + "g", value);
+            if (ReadsBackAs(number, value))
+                break;
+        }
+    }
+    return wxString::FromAscii((before + number + after).c_str());
+}
 
 wxString FormatC(const char* format, ...)
 {
@@ -64,7 +130,10 @@ bool ParseCDouble(const char* text, double& value)
     char* end = nullptr;
     errno = 0;
     const double v = strtod_l(text, &end, CLocale());
-    if (end == text || errno == ERANGE || !std::isfinite(v))
+    // A value below the normal doubles is still a number (the program may
+    // have computed and written it); only one that became 0 is lost.
+    const bool rangeError = errno == ERANGE && !(v != 0.0 && std::fabs(v) < DBL_MIN);
+    if (end == text || rangeError || !std::isfinite(v))
         return false;
     while (std::isspace(static_cast<unsigned char>(*end)))
         ++end;

@@ -11,9 +11,20 @@ wxString FormatC(const char* format, ...)
 #endif
     ;
 
+// One number through a printf format holding a single conversion of a
+// double (%e, %f or %g, with optional flags, width and precision, and any
+// literal text around it), so that the text reads back as the same double:
+// the format's own text when ParseCDouble gives the value back, else the
+// conversion becomes %g with the same flags and width and the fewest
+// significant digits (up to 17) that do. Files keep their usual look for
+// ordinary values and lose nothing on the others. Non-finite values are
+// formatted as they are.
+wxString FormatExact(const char* format, double value);
+
 // Converts the whole text (leading and trailing blanks allowed) as a decimal
 // real number under the "C" locale. Fails on empty text, trailing garbage,
-// hexadecimal forms, "inf"/"nan" and on a range error.
+// hexadecimal forms, "inf"/"nan" and on a range error (a value beyond the
+// doubles, or one so small that it becomes 0; a subnormal result is kept).
 bool ParseCDouble(const wxString& text, double& value);
 bool ParseCDouble(const char* text, double& value);
 

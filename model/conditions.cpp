@@ -70,10 +70,11 @@ void Conditions::MarkModified()
 
 void Conditions::WriteSections(wxTextOutputStream& out)
 {
-    out << SectionHeader(SectionTemperature) << FormatC("%.2f, %g, %g\n", a0, a1, a2);
+    out << SectionHeader(SectionTemperature) << FormatExact("%.2f", a0) << ", "
+        << FormatExact("%g", a1) << ", " << FormatExact("%g", a2) << "\n";
     out << SectionHeader(SectionTimeGrid);
     if (autoStep)
-        out << FormatC("%g (auto) %g\n", grid.GetT0(), tmax);
+        out << FormatExact("%g", grid.GetT0()) << " (auto) " << FormatExact("%g", tmax) << "\n";
     else
         grid.WriteText(out, 72);
     modified = false;
@@ -113,6 +114,8 @@ void Conditions::ParseTimeGridText(const wxString& text)
     double start;
     if (!NumberToken(lex, start))
         return;
+    // A grid replaces whatever grid an earlier section gave.
+    grid.Clear();
     grid.SetT0(start);
     autoStep = false;
     for (int items = 0; items < grid.GetCapacity(); ++items) {

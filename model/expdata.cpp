@@ -277,9 +277,13 @@ void ExpDataTable::Reset()
         GetView()->ClearSelection();
     // Like the other task objects' resets, not an edit of the task.
     RemoveColumns(0, 0, false);
-    // Also forget names given to columns that were never appended.
+    // Also forget names given to columns that were never appended, and
+    // values in columns that are not in use (a refused section can leave
+    // some): every later load would find them.
     for (ExpDataColInfo& info : columns)
         info = ExpDataColInfo();
+    for (ExpDataRec& rec : rows)
+        rec = ExpDataRec();
     modified = false;
     columnCount = 1;
     pendingColumns = 0;

@@ -179,7 +179,9 @@ int ExprCompiler::LookupVariable(const wxString& name, bool bracketMode, wxStrin
             else if (n <= count)  // stop growing once past any species number
                 n = n * 10 + (c.GetValue() - '0');
         }
-        if (digits && n >= 1 && n <= count)
+        // A species that only disabled reactions name has no value, by
+        // number as by name.
+        if (digits && n >= 1 && n <= count && !(species->GetAttr(static_cast<int>(n) - 1) & 1))
             index = static_cast<int>(n) + 2;  // C1 is species 0, variable 3
     }
     if (index < 0) {

@@ -134,7 +134,7 @@ void ExpDataTable::WriteSection(wxTextOutputStream& out)
         const ExpDataColInfo& info = columns[k - 1];
         out << FormatC("%d. [", k) << info.name << wxT("]");
         if (n > 1)
-            out << wxT(", weight = ") << FormatC("%#.4g", info.weight);
+            out << wxT(", weight = ") << FormatExact("%#.4g", info.weight);
         if (info.hidden)
             out << wxT(", hide");
         out << wxT("\n");
@@ -155,10 +155,10 @@ void ExpDataTable::WriteSection(wxTextOutputStream& out)
     for (const ExpDataRec& rec : rows) {
         if (!rec.time.IsPresent())
             continue;
-        out << FormatC("%9.3e", rec.time.value);
+        out << FormatExact("%9.3e", rec.time.value);
         for (int k = 1; k <= n; ++k) {
             const ExpValue& v = rec.values[k - 1];
-            out << (v.IsPresent() ? FormatC(",%10.3e", v.value) : wxString(wxT(",          ")));
+            out << (v.IsPresent() ? FormatExact(",%10.3e", v.value) : wxString(wxT(",          ")));
         }
         out << wxT("\n");
     }
@@ -166,6 +166,9 @@ void ExpDataTable::WriteSection(wxTextOutputStream& out)
 
 void ExpDataTable::WriteReport(wxTextOutputStream& out) const
 {
+    // An experiment without data columns has no block at all.
+    if (columnCount < 2)
+        return;
     int visible[ExpMaxDataColumns];
     int v = 0;
     for (int c = 1; c < columnCount; ++c)

@@ -83,6 +83,10 @@ void ModelDescr::Reset()
     speciesCount = integratedCount = rateCount = mechSpeciesCount = 0;
     modified = false;
     valid = true;
+    built = false;
+    pendingNonstandard.Clear();
+    pendingInitial.Clear();
+    m_pendingShown = false;
 }
 
 bool ModelDescr::Build(ReactTable& mechanism)
@@ -92,6 +96,7 @@ bool ModelDescr::Build(ReactTable& mechanism)
     equations.clear();
     rates.clear();
     valid = true;
+    built = false;
     rateCount = 0;
 
     // Each line is parsed as a copy against the model's own species list,
@@ -169,6 +174,8 @@ bool ModelDescr::Build(ReactTable& mechanism)
     modified = false;
     mechanism.structureChanged = false;
     mechanism.valuesChanged = false;
+    built = true;
+    ApplyPending();
     return true;
 }
 
@@ -262,11 +269,17 @@ bool ModelDescr::UpdateFromMechanism(ReactTable& mechanism)
         info.initConc = eq.initConc;
         remembered.push_back(info);
     }
+    // Lines kept from a file take effect after the remembered settings,
+    // which they were never applied to.
+    wxArrayString nonstandard, initial;
+    nonstandard.swap(pendingNonstandard);
+    initial.swap(pendingInitial);
 
-    if (!Build(mechanism))
+    if (!Build(mechanism)) {
+        pendingNonstandard.swap(nonstandard);
+        pendingInitial.swap(initial);
         return false;
-    if (remembered.empty())
-        return true;
+    }
 
     for (const EquatInfo& info : remembered)
         if (info.added)
@@ -285,6 +298,9 @@ bool ModelDescr::UpdateFromMechanism(ReactTable& mechanism)
             RestoreExpression(s);
         }
     }
+    pendingNonstandard.swap(nonstandard);
+    pendingInitial.swap(initial);
+    ApplyPending();
     valid = AllValid();
     return true;
 }

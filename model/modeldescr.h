@@ -107,6 +107,7 @@ public:
 
     // Rebuilds the whole model from the mechanism; false (model empty) when
     // a reaction line does not parse. Clears the mechanism's change flags.
+    // Applies the section lines kept while the model was not built.
     bool Build(ReactTable& mechanism);
     // Rewrites the equation text and term code of species s from the
     // enabled rates.
@@ -163,6 +164,12 @@ public:
 
     bool modified = false;
     bool valid = true;
+    bool built = false;       // built from the mechanism since the last reset
+    // "Nonstandard equations" and "Initial concentrations" lines read while
+    // the model was not built (a task saved with an error in a reaction
+    // line): written back as they are and applied by the next build.
+    wxArrayString pendingNonstandard;
+    wxArrayString pendingInitial;
     int speciesCount = 0;     // N
     int integratedCount = 0;  // written by MakeSolverModel
     int rateCount = 0;        // M, one per reaction line, disabled ones included
@@ -175,10 +182,19 @@ public:
     wxGridCellAttr* cellAttr = nullptr;
 
 private:
+    // One data line of the "Nonstandard equations" or "Initial
+    // concentrations" section; lines of another form are skipped.
+    void ApplyNonstandardLine(const wxString& text);
+    void ApplyInitialLine(const wxString& text);
+    // Keeps a line for later; the first kept line of a load tells the user.
+    void KeepPending(wxArrayString& lines, const wxString& text);
+    void ApplyPending();
     // Compiles species s's stored expression with "C%d" names and sets its
     // equation text and valid flag from the result.
     bool RestoreExpression(int s);
     void RefreshView();
+
+    bool m_pendingShown = false;  // the user was told about kept lines
 };
 
 // Colours of the model's grid cells, created at program start.

@@ -4,11 +4,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include <wx/intl.h>
 #include <wx/txtstrm.h>
 
 #include "model/cnumber.h"
 #include "model/lexer.h"
 #include "model/modeldescr.h"
+#include "model/notify.h"
 #include "model/section.h"
 
 namespace {
@@ -30,11 +32,9 @@ bool NextDataLine(wxString& line, wxTextInputStream& in)
 
 // Initial concentrations: "%.4g" from 0.1 up, "%.3e" below (small and
 // negative values).
-wxString FormatConc(double value, bool zeroAsG)
+const char* ConcFormat(double value)
 {
-    if (value >= 0.1 || (zeroAsG && value == 0))
-        return FormatC("%.4g", value);
-    return FormatC("%.3e", value);
+    return value >= 0.1 ? "%.4g" : "%.3e";
 }
 
 bool IsChar(const Lexeme& token, wxUniChar c)
@@ -113,11 +113,7 @@ void ModelDescr::WriteNonstandardSection(wxTextOutputStream& out) const
     const int count = SpeciesWithEquations(*this);
     for (int s = 0; s < count; ++s) {
         const EquatRec& eq = equations[static_cast<size_t>(s)];
-        // A file's expression that did not compile left its species
-        // differential; it is written again so that saving does not lose it.
-        const bool failedExpression =
-            eq.mode == EquatDifferential && !eq.valid && !eq.expression.empty();
-        if (eq.mode != EquatAlgebraic && eq.mode != EquatSteady && !failedExpression)
+        if (eq.mode != EquatAlgebraic && eq.mode != EquatSteady)
             continue;
         if (!any)
             out.WriteString(SectionHeader(SectionNonstandard));
@@ -125,12 +121,14 @@ void ModelDescr::WriteNonstandardSection(wxTextOutputStream& out) const
         wxString text = wxT("[") + species.GetName(s) + wxT("]");
         if (eq.mode == EquatAlgebraic)
             text += wxT(" = ") + AlgebraicText(eq);
-        else if (failedExpression)
-            text += wxT(" = ") + eq.expression;
         else
             text += wxT(" : steady");
         out.WriteString(text + wxT("\n"));
     }
+    if (!any && !pendingNonstandard.empty())
+        out.WriteString(SectionHeader(SectionNonstandard));
+    for (const wxString& text : pendingNonstandard)
+        out.WriteString(text + wxT("\n"));
 }
 
 void ModelDescr::WriteInitialSection(wxTextOutputStream& out) const
@@ -143,8 +141,10 @@ void ModelDescr::WriteInitialSection(wxTextOutputStream& out) const
         if (eq.mode != EquatDifferential || eq.initConc == 0 || !std::isfinite(eq.initConc))
             continue;
         out.WriteString(wxT("[") + species.GetName(s) + wxT("] = ") +
-                        FormatConc(eq.initConc, false) + wxT("\n"));
+                        FormatExact(ConcFormat(eq.initConc), eq.initConc) + wxT("\n"));
     }
+    for (const wxString& text : pendingInitial)
+        out.WriteString(text + wxT("\n"));
 }
 
 void ModelDescr::ReadAdditionalSection(wxString& line, wxTextInputStream& in)
@@ -155,55 +155,99 @@ void ModelDescr::ReadAdditionalSection(wxString& line, wxTextInputStream& in)
     }
 }
 
+void ModelDescr::KeepPending(wxArrayString& lines, const wxString& text)
+{
+    wxString kept(text);
+    lines.Add(kept.Trim(true).Trim(false));
+    if (m_pendingShown)
+        return;
+    m_pendingShown = true;
+    ShowMessage(_("The model is not built from the reactions yet:\n"
+                  "its nonstandard equations and initial concentrations\n"
+                  "are kept and take effect when it is built."),
+                wxT("Message"), wxOK | wxICON_INFORMATION);
+}
+
+void ModelDescr::ApplyPending()
+{
+    if (pendingNonstandard.empty() && pendingInitial.empty())
+        return;
+    constants.TruncateToNamed();
+    for (const wxString& text : pendingNonstandard)
+        ApplyNonstandardLine(text);
+    for (const wxString& text : pendingInitial)
+        ApplyInitialLine(text);
+    pendingNonstandard.Clear();
+    pendingInitial.Clear();
+    valid = AllValid();
+}
+
+void ModelDescr::ApplyNonstandardLine(const wxString& text)
+{
+    Lexer lexer(text, LexUnderscore);
+    const int s = ReadBracketedSpecies(lexer, *this);
+    if (s < 0)
+        return;
+    EquatRec& eq = equations[static_cast<size_t>(s)];
+    const Lexeme token = lexer.Next();
+    if (token.type == LexOther && IsChar(token, '=')) {
+        // An expression that does not compile still makes the species
+        // algebraic: the model then refuses to run until it is mended,
+        // rather than running with the species differential.
+        eq.expression = text.Mid(static_cast<size_t>(lexer.pos));
+        eq.expression.Trim(true).Trim(false);
+        eq.mode = EquatAlgebraic;
+        eq.code.clear();
+        eq.valid = compiler.Compile(eq.expression, false);
+        eq.equation = eq.valid ? compiler.GetNormText() : eq.expression;
+    } else if (token.type == LexPunct && IsChar(token, ':')) {
+        const Lexeme kind = lexer.Next();
+        if (kind.type != LexIdent || !EqualsAsciiNoCase(kind.text, wxT("steady")))
+            return;
+        // The last line about a species decides; an expression before it
+        // is no longer part of the task.
+        if (eq.mode == EquatAlgebraic) {
+            if (eq.excluded) {
+                eq.equation.clear();
+                eq.code.clear();
+            } else {
+                BuildEquation(s);
+            }
+        }
+        eq.expression.clear();
+        eq.valid = true;
+        eq.mode = EquatSteady;
+    }
+}
+
 void ModelDescr::ReadNonstandardSection(wxString& line, wxTextInputStream& in)
 {
     constants.TruncateToNamed();
     while (NextDataLine(line, in)) {
-        Lexer lexer(line, LexUnderscore);
-        const int s = ReadBracketedSpecies(lexer, *this);
-        if (s < 0)
-            continue;
-        EquatRec& eq = equations[static_cast<size_t>(s)];
-        const Lexeme token = lexer.Next();
-        if (token.type == LexOther && IsChar(token, '=')) {
-            eq.expression = line.Mid(static_cast<size_t>(lexer.pos));
-            eq.expression.Trim(true).Trim(false);
-            eq.valid = compiler.Compile(eq.expression, false);
-            if (eq.valid) {
-                eq.mode = EquatAlgebraic;
-                eq.equation = compiler.GetNormText();
-                eq.code.clear();
-            } else if (eq.mode == EquatAlgebraic) {
-                eq.equation = eq.expression;
-            }
-        } else if (token.type == LexPunct && IsChar(token, ':')) {
-            const Lexeme kind = lexer.Next();
-            if (kind.type != LexIdent || !EqualsAsciiNoCase(kind.text, wxT("steady")))
-                continue;
-            if (eq.mode == EquatAlgebraic) {
-                // Back to the rate sum, as when the grid switches the kind.
-                eq.valid = true;
-                if (eq.excluded) {
-                    eq.equation.clear();
-                    eq.code.clear();
-                } else {
-                    BuildEquation(s);
-                }
-            }
-            eq.mode = EquatSteady;
-        }
+        if (built)
+            ApplyNonstandardLine(line);
+        else
+            KeepPending(pendingNonstandard, line);
     }
     valid = AllValid();
+}
+
+void ModelDescr::ApplyInitialLine(const wxString& text)
+{
+    int s;
+    bool hasValue;
+    double value;
+    if (ParseConcLine(text, *this, s, hasValue, value) && hasValue)
+        equations[static_cast<size_t>(s)].initConc = value;
 }
 
 void ModelDescr::ReadInitialSection(wxString& line, wxTextInputStream& in)
 {
     while (NextDataLine(line, in)) {
-        int s;
-        bool hasValue;
-        double value;
-        if (ParseConcLine(line, *this, s, hasValue, value) && hasValue)
-            equations[static_cast<size_t>(s)].initConc = value;
+        if (built)
+            ApplyInitialLine(line);
+        else
+            KeepPending(pendingInitial, line);
     }
 }
 
@@ -281,7 +325,10 @@ void ModelDescr::WriteInitialReport(wxTextOutputStream& out) const
         if (eq.mode != EquatDifferential)
             text += wxT("will be computed\n");
         else
-            text += wxT("= ") + FormatConc(eq.initConc, true) + wxT("\n");
+            text += wxT("= ") +
+                    (eq.initConc >= 0.1 || eq.initConc == 0 ? FormatC("%.4g", eq.initConc)
+                                                             : FormatC("%.3e", eq.initConc)) +
+                    wxT("\n");
         out.WriteString(text);
     }
 }

@@ -49,6 +49,8 @@ void ReactRec::Clear()
         i = 0;
     k = A = Ea = n = 0.0;
     reagents = nullptr;
+    for (wxString& field : typedFields)
+        field.clear();
 }
 
 void ReactRec::Reset()

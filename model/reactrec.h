@@ -57,7 +57,7 @@ public:
     ReactRec(const ReactRec&) = default;
     ReactRec& operator=(const ReactRec&) = default;
 
-    // Zeroes everything but the text.
+    // Zeroes everything but the text (the typed fields go too).
     void Clear();
     // Empties the text, then Clear.
     void Reset();
@@ -112,4 +112,8 @@ public:
     double Ea;  // kJ/mol
     double n;
     NameList* reagents;  // list of the last parse, not owned
+    // The k, Ea and n fields of a file line that did not convert, as the
+    // line held them: the section writer puts each back while its error bit
+    // stands, so that the row reads back with the same error.
+    wxString typedFields[3];
 };

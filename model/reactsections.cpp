@@ -20,16 +20,83 @@ wxString Pad(wxString s, size_t width)
     return s;
 }
 
-std::vector<wxString> SplitFields(const wxString& line)
+// The fields of a line, split at every ','. With `escapes` (task files),
+// the equation field may hold "\," and "\\" for a ',' and a backslash of
+// its own text, and a line may begin with "\<"; other backslashes stay.
+std::vector<wxString> SplitFields(const wxString& line, bool escapes)
 {
     std::vector<wxString> fields(1);
-    for (wxUniChar c : line) {
-        if (c == ',')
+    size_t i = 0;
+    if (escapes && line.StartsWith(wxT("\\<")))
+        i = 1;
+    for (; i < line.length(); ++i) {
+        const wxUniChar c = line[i];
+        if (escapes && fields.size() == 1 && c == '\\' && i + 1 < line.length() &&
+            (line[i + 1] == ',' || line[i + 1] == '\\')) {
+            fields.back() += line[++i];
+        } else if (c == ',') {
             fields.emplace_back();
-        else
+        } else {
             fields.back() += c;
+        }
     }
     return fields;
+}
+
+// The equation as the section writes it: its own ',' and backslash escaped so
+// that the fields split where the writer put them, and a leading '<'
+// escaped so that the line does not read as the next section's header.
+// Only lines that do not parse hold any of these.
+wxString EscapeEquation(const wxString& text)
+{
+    wxString escaped;
+    for (wxUniChar c : text) {
+        if (c == ',' || c == '\\')
+            escaped += wxT("\\");
+        escaped += c;
+    }
+    if (escaped.StartsWith(wxT("<")))
+        escaped.Prepend(wxT("\\"));
+    return escaped;
+}
+
+// What follows the equation's ',': " k = A (*), Ea, n", with empty fields
+// where the reader passes over them, up to the last field that holds
+// something; nothing for a row without constants. A field that did not
+// convert when it was read goes out as it was typed. An empty k field keeps
+// Ea and n in their places; the varied mark belongs to a constant and is
+// not written without one.
+wxString NumberFields(const ReactRec& r)
+{
+    wxString fields[3];
+    if (r.flags & ReactKError) {
+        fields[0] = wxT(" ") + wxString(r.typedFields[0]).Trim(false);
+    } else {
+        fields[0] = wxT(" k = ");
+        if (r.flags & ReactKGiven) {
+            fields[0] += FormatExact("%.4g", r.A);
+            if (r.IsVaried())
+                fields[0] += wxT(" (*)");
+        }
+    }
+    const uint32_t errorBits[2] = {ReactEaError, ReactNError};
+    const double values[2] = {r.Ea, r.n};
+    const char* const formats[2] = {"%.3f", "%.2f"};
+    for (int i = 0; i < 2; ++i) {
+        if (r.flags & errorBits[i])
+            fields[i + 1] = wxT(" ") + wxString(r.typedFields[i + 1]).Trim(true).Trim(false);
+        else if (values[i] != 0.0)
+            fields[i + 1] = wxT(" ") + FormatExact(formats[i], values[i]);
+    }
+    int last = 2;
+    while (last > 0 && fields[last].empty())
+        --last;
+    if (last == 0 && !(r.flags & (ReactKError | ReactKGiven)))
+        return wxString();
+    wxString text = fields[0];
+    for (int i = 1; i <= last; ++i)
+        text += wxT(",") + (fields[i].empty() ? wxString(wxT(" ")) : fields[i]);
+    return text;
 }
 
 // "k = value" with an optional " (*)" varied mark; "k =" alone sets nothing.
@@ -100,27 +167,13 @@ void ReactTable::WriteSection(wxTextOutputStream& out)
         if (r.IsComment()) {
             line = r.GetText();
         } else if (r.IsReaction()) {
-            line = r.GetText();
-            if (r.flags & ReactKGiven) {
-                line = Pad(line + wxT(","), width) + FormatC(" k = %.4g", r.A);
-                if (r.IsVaried())
-                    line += wxT(" (*)");
-                if (r.Ea != 0.0 || r.n != 0.0) {
-                    line += wxT(", ");
-                    if (r.Ea != 0.0)
-                        line += FormatC("%.3f", r.Ea);
-                    if (r.n != 0.0)
-                        line += FormatC(", %.2f", r.n);
-                }
-            }
+            line = EscapeEquation(r.GetText());
+            const wxString fields = NumberFields(r);
+            if (!fields.empty())
+                line = Pad(line + wxT(","), width) + fields;
         } else {
             line = r.text;
         }
-        // A line that does not parse may begin with '<', which would read
-        // back as a section header and end the section: such a line is
-        // escaped with a backslash, which the reader drops again.
-        if (line.StartsWith(wxT("<")) || line.StartsWith(wxT("\\")))
-            line.Prepend(wxT("\\"));
         out.WriteString(line + wxT("\n"));
     }
     valuesChanged = false;
@@ -145,8 +198,6 @@ void ReactTable::ReadSection(wxString& line, wxTextInputStream& in)
             line = wxT("<") + SectionName(SectionError) + wxT(">");
             break;
         }
-        if (line[0] == '\\')
-            line.Remove(0, 1);
         ReadLine(filled++, line, false);
     }
     FinishRead(filled);
@@ -177,14 +228,21 @@ bool ReactTable::ReadLine(int row, const wxString& line, bool dos)
     if (line.StartsWith(wxT("#"))) {
         r.SetText(line);
     } else {
-        const std::vector<wxString> fields = SplitFields(line);
+        const std::vector<wxString> fields = SplitFields(line, !dos);
         r.SetText(fields[0]);
+        // Each field is judged by itself, so that a value after a field that
+        // failed is not lost; a field that failed is kept as typed for the
+        // writer.
+        auto fail = [&](size_t field, uint32_t mask) {
+            errors |= mask;
+            r.typedFields[field - 1] = fields[field];
+        };
         if (fields.size() > 1 && !ReadKField(fields[1], !dos, r))
-            errors = FieldK;
-        if (!dos && !errors && fields.size() > 2 && !ReadNumberField(fields[2], r, &ReactRec::SetEa))
-            errors = FieldEa;
-        if (!dos && !errors && fields.size() > 3 && !ReadNumberField(fields[3], r, &ReactRec::SetN))
-            errors = FieldN;
+            fail(1, FieldK);
+        if (!dos && fields.size() > 2 && !ReadNumberField(fields[2], r, &ReactRec::SetEa))
+            fail(2, FieldEa);
+        if (!dos && fields.size() > 3 && !ReadNumberField(fields[3], r, &ReactRec::SetN))
+            fail(3, FieldN);
     }
     r.Parse(&reagents);
     if (errors)

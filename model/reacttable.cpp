@@ -4,6 +4,7 @@
 #include <cmath>
 #include <new>
 
+#include "model/cnumber.h"
 #include "model/notify.h"
 #include "model/taskmark.h"
 
@@ -190,8 +191,13 @@ void ReactTable::SetValueAsDouble(int row, int col, double value)
     ReactRec& r = GetRow(row);
     if (!std::isfinite(value)) {
         r.flags |= FieldErrorBits[col];
+        // Saved as it came, so that it reads back as the same error.
+        const wxString typed = FormatC("%g", value);
+        r.typedFields[col - ReactColA] = col == ReactColA ? wxT("k = ") + typed : typed;
         return;
     }
+    // Clearing a field's error is a change even with the same value.
+    const bool hadError = (r.flags & FieldErrorBits[col]) != 0;
     double old = 0.0;
     switch (col) {
     case ReactColA:
@@ -207,7 +213,7 @@ void ReactTable::SetValueAsDouble(int row, int col, double value)
         r.SetN(value);
         break;
     }
-    if (value != old) {
+    if (value != old || hadError) {
         valuesChanged = true;
         r.ComputeK(T0);
         MarkTaskChanged();

@@ -154,13 +154,17 @@ double TimeGrid::Next(bool first)
 
 wxString TimeGrid::GetText() const
 {
-    wxString text = FormatC("%g", t0);
+    // Every number reads back exactly, so that the counts of the segments
+    // come out the same. A step longer than its segment (one time, the end)
+    // is kept too: the conditions dialog shows it and counts with it again
+    // when an earlier segment changes.
+    wxString text = FormatExact("%g", t0);
     for (int i = 0; i < segmentCount; ++i) {
         const TimeSegment& s = segments[i];
-        if (s.count == 1)
-            text += FormatC(", %g", s.end);
+        if (s.step == 0.0)
+            text += FormatExact(", %g", s.end);
         else
-            text += FormatC(" (%g) %g", s.step, s.end);
+            text += FormatExact(" (%g)", s.step) + FormatExact(" %g", s.end);
     }
     return text;
 }

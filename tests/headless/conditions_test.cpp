@@ -2,6 +2,7 @@
 
 #include <clocale>
 #include <cmath>
+#include <random>
 #include <string>
 
 #include <wx/sstream.h>
@@ -10,6 +11,7 @@
 #include "model/conditions.h"
 #include "model/section.h"
 #include "model/taskmark.h"
+#include "random_values.h"
 #include "support/textio.h"
 
 namespace {
@@ -40,6 +42,25 @@ void ExpectSameSegments(const TimeGrid& a, const TimeGrid& b)
         EXPECT_EQ(a.GetSegment(i).count, b.GetSegment(i).count) << i;
         EXPECT_EQ(a.GetSegment(i).step, b.GetSegment(i).step) << i;
         EXPECT_EQ(a.GetSegment(i).end, b.GetSegment(i).end) << i;
+    }
+}
+
+// Reads the two sections of a task-file text as the task reader dispatches
+// them; returns the line that ended the last one.
+wxString ReadSections(Conditions& c, const wxString& text)
+{
+    wxStringInputStream raw(text);
+    wxTextInputStream in(raw);
+    wxString line;
+    while (ReadTaskLine(in, line) && !IsSectionHeader(line)) {
+    }
+    for (;;) {
+        if (line == "<Temperature>")
+            c.ReadTemperatureSection(line, in);
+        else if (line == "<Time grid>")
+            c.ReadTimeGridSection(line, in);
+        else
+            return line;
     }
 }
 
@@ -362,4 +383,84 @@ TEST(TimeTable, EditsFollowTheLastUsedRow)
     again.LoadGrid(grid);
     again.SetValueAsDouble(0, 0, 0.0);
     EXPECT_FALSE(again.IsModified());
+}
+
+// "%g" rounded the grid's numbers to six digits, which changed the number
+// of output times; a second grid section was appended to the first.
+TEST(Conditions, GridReadsBackWithTheSameTimes)
+{
+    Conditions c;
+    c.ParseTimeGridText("0 (1) 1234567");
+    ASSERT_EQ(c.grid.GetCount(), 1234568);
+    const wxString text = Sections(c);
+    EXPECT_NE(text.Find("0 (1) 1234567\n"), wxNOT_FOUND);
+    Conditions back;
+    EXPECT_EQ(ReadSections(back, text), "<EOF>");
+    EXPECT_EQ(back.grid.GetCount(), 1234568);
+
+    struct Case
+    {
+        const char* second;
+        bool autoStep;
+        double t0;
+        int segments;
+        int count;
+    };
+    const Case cases[] = {
+        {"5, 7", false, 5, 1, 2},
+        {"2 (auto) 3", true, 2, 0, 1},
+        {"x", false, 0, 1, 11},  // not a grid: the first one stays
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.second);
+        Conditions d;
+        ReadSections(d, wxString("\n<Time grid>\n\n0 (1) 10\n\n<Time grid>\n\n") + k.second + "\n");
+        EXPECT_EQ(d.autoStep, k.autoStep);
+        EXPECT_EQ(d.grid.GetT0(), k.t0);
+        EXPECT_EQ(d.grid.GetSegmentCount(), k.segments);
+        EXPECT_EQ(d.grid.GetCount(), k.count);
+    }
+}
+
+// Random conditions (temperature program, automatic or user grid of up to
+// 250 segments, numbers of every size) written, read back and written
+// again give the same text and the same numbers, in the C and in a
+// comma-decimal locale.
+TEST(Conditions, RandomConditionsRoundTrip)
+{
+    auto run = [](uint64_t seed) {
+        std::mt19937_64 rng(seed);
+        for (int i = 0; i < 100 && !::testing::Test::HasFailure(); ++i) {
+            SCOPED_TRACE(i);
+            Conditions c;
+            c.a0 = rng() % 2 ? 298.15 : RandomValue(rng);
+            c.a1 = rng() % 2 ? 0.0 : RandomValue(rng);
+            c.a2 = rng() % 2 ? 0.0 : RandomValue(rng);
+            c.autoStep = rng() % 3 == 0;
+            c.tmax = RandomValue(rng, false);
+            c.grid.SetT0(rng() % 2 ? 0.0 : RandomValue(rng));
+            const int segments = i == 0 ? Conditions::GridCapacity : static_cast<int>(rng() % 12);
+            for (int k = 0; k < segments && !c.autoStep; ++k) {
+                const double end = RandomValue(rng);
+                c.grid.AddSegment(end, rng() % 3 == 0 ? 0.0 : RandomValue(rng));
+            }
+            const wxString text = Sections(c);
+
+            Conditions back;
+            EXPECT_EQ(ReadSections(back, text), "<EOF>");
+            EXPECT_EQ(back.a0, c.a0);
+            EXPECT_EQ(back.a1, c.a1);
+            EXPECT_EQ(back.a2, c.a2);
+            EXPECT_EQ(back.autoStep, c.autoStep);
+            EXPECT_EQ(back.grid.GetT0(), c.grid.GetT0());
+            if (c.autoStep) {
+                EXPECT_EQ(back.tmax, c.tmax);
+            } else {
+                ExpectSameSegments(back.grid, c.grid);
+                EXPECT_EQ(back.grid.GetCount(), c.grid.GetCount());
+            }
+            EXPECT_EQ(Sections(back), text);
+        }
+    };
+    RunInBothLocales(run, 21);
 }

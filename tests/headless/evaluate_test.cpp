@@ -249,16 +249,19 @@ TEST(EvaluateCode, CompiledExpressions)
             << c.text;
     }
 
-    // Bit 0 of the attribute: the species counts as absent in bracket mode.
+    // Bit 0 of the attribute: the species counts as absent, by name and by
+    // number alike.
     species.SetAttr(1, 1);
     EXPECT_FALSE(compiler.Compile("[x]", false));
     EXPECT_EQ(compiler.GetError(), ExprErrVariable);
-    ASSERT_TRUE(compiler.Compile("C2*2", true));  // the number form still works
+    EXPECT_FALSE(compiler.Compile("C2*2", true));
+    EXPECT_EQ(compiler.GetError(), ExprErrVariable);
+    species.SetAttr(4, 1);  // other bits do not hide it
+    EXPECT_TRUE(compiler.Compile("[x]", false));
+    ASSERT_TRUE(compiler.Compile("C2*2", true));
     EXPECT_EQ(compiler.GetNormText(), "[x]*2");
     std::vector<double> constants;
     for (int i = 0; i < pool.GetCount(); ++i)
         constants.push_back(pool.GetValue(i));
     EXPECT_EQ(EvaluateCode(compiler.GetCode(), constants.data(), variables), 2.0);
-    species.SetAttr(4, 1);  // other bits do not hide it
-    EXPECT_TRUE(compiler.Compile("[x]", false));
 }

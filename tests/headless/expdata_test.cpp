@@ -296,6 +296,7 @@ TEST(ExpDataTable, ResetEmptiesEverything)
     t.AddColumnName("pending");
     Put(t, 1, 0, 1.0);
     Put(t, 1, 2, 2.0);
+    Put(t, 2, 7, 3.0);  // a column not in use
     t.autoWeighting = true;
     ClearTaskChanged();
     t.Clear();
@@ -305,6 +306,11 @@ TEST(ExpDataTable, ResetEmptiesEverything)
     EXPECT_FALSE(t.modified);
     EXPECT_FALSE(t.autoWeighting);
     EXPECT_EQ(t.columns[2].name, "");
-    EXPECT_EQ(t.rows[1].time.flags, 0u);
-    EXPECT_EQ(t.rows[1].values[1].flags, 0u);
+    for (const ExpDataRec& rec : t.rows) {
+        EXPECT_EQ(rec.time.flags, 0u);
+        for (const ExpValue& v : rec.values) {
+            EXPECT_EQ(v.flags, 0u);
+            EXPECT_EQ(v.value, 0.0);
+        }
+    }
 }

@@ -145,9 +145,9 @@ TEST_F(ExprCompilerTest, CompilesAndNormalisesTable)
         {"x", false, 2, 0, nullptr},
         {"X", false, 2, 0, nullptr},
         {"[X]", false, 2, 0, nullptr},   // species names keep their case
-        {"C3", false, 0, 7.0, "C3"},     // the number form ignores the attribute
-        {"C3", true, 0, 7.0, "[B]"},
-        {"[B]", false, 2, 0, nullptr},   // bit 0: absent in bracket mode
+        {"C3", false, 2, 0, nullptr},    // bit 0: absent by number
+        {"C3", true, 2, 0, nullptr},
+        {"[B]", false, 2, 0, nullptr},   // and by name
         {"C0", false, 2, 0, nullptr},
         {"C4", false, 2, 0, nullptr},
         {"C99999999999", false, 2, 0, nullptr},

@@ -2,12 +2,15 @@
 
 #include <cfloat>
 #include <clocale>
+#include <random>
 #include <string>
 
 #include <wx/sstream.h>
 #include <wx/txtstrm.h>
 
+#include "random_values.h"
 #include "support/textio.h"
+#include "model/cnumber.h"
 #include "model/expdata.h"
 #include "model/section.h"
 
@@ -457,4 +460,119 @@ TEST(ExpSections, ReportShowsVisibleColumnsAndValidCells)
               "\n    t          1    \n"
               "0.000e+00           \n"
               "2.000e+00  1.500e+00\n");
+}
+
+// "%9.3e" made the times 10001, 10002 and 10003 all 10000: numbers keep the
+// layout's form while it reads back, and the digits they need otherwise.
+TEST(ExpSections, NumbersReadBackExactly)
+{
+    ExpDataTable t;
+    for (const char* name : {"A", "B"}) {
+        t.AddColumnName(name);
+        t.AppendCols(1);
+    }
+    t.columns[0].weight = 0.123456;
+    Put(t, 0, 0, 10001);
+    Put(t, 0, 1, 1.0);
+    Put(t, 1, 0, 10002);
+    Put(t, 1, 2, 0.1 + 0.2);
+    Put(t, 2, 0, 10003);
+    const wxString text = Write(t);
+    EXPECT_EQ(text,
+              "\n<Experimental data>\n\n"
+              "1. [A], weight = 0.123456\n"
+              "2. [B], weight = 1.000\n"
+              "\nWeghting mode: use weight values\n"
+              "\n    t          1          2    \n"
+              "    10001, 1.000e+00,          \n"
+              "    10002,          ,0.30000000000000004\n"
+              "    10003,          ,          \n");
+    ExpDataTable back;
+    ReadWritten(back, text);
+    EXPECT_EQ(back.columns[0].weight, 0.123456);
+    EXPECT_TRUE(Present(back.rows[0].time, 10001));
+    EXPECT_TRUE(Present(back.rows[1].time, 10002));
+    EXPECT_TRUE(Present(back.rows[1].values[1], 0.1 + 0.2));
+    EXPECT_TRUE(Present(back.rows[2].time, 10003));
+}
+
+// A section refused for values in a column no line named left them in the
+// table, where every later load found them: a reset clears every cell.
+TEST(ExpSections, ResetClearsWhatARefusedSectionLeft)
+{
+    ExpDataTable t;
+    EXPECT_EQ(Read(t, "1. [A]\nt 1 2\n0,1,2\n"), "<Error>");
+    t.Reset();
+    for (const ExpDataRec& rec : t.rows) {
+        EXPECT_EQ(rec.time.flags, 0u);
+        for (const ExpValue& v : rec.values)
+            EXPECT_EQ(v.flags, 0u);
+    }
+    EXPECT_EQ(Read(t, "1. [A]\nt 1\n0,1\n"), "<EOF>");
+    EXPECT_TRUE(Present(t.rows[0].values[0], 1.0));
+}
+
+TEST(ExpSections, ReportIsEmptyWithoutDataColumns)
+{
+    ExpDataTable t;
+    Put(t, 0, 0, 1.0);
+    EXPECT_EQ(Report(t), "");
+}
+
+// Random experiments (1 to 20 columns, up to 250 rows, hidden columns,
+// weights and values of every size, missing cells) written, read back and
+// written again give the same text and the same numbers, in the C and in a
+// comma-decimal locale.
+TEST(ExpSections, RandomExperimentsRoundTrip)
+{
+    auto run = [](uint64_t seed) {
+        std::mt19937_64 rng(seed);
+        for (int i = 0; i < 40 && !::testing::Test::HasFailure(); ++i) {
+            SCOPED_TRACE(i);
+            ExpDataTable a;
+            const int n =
+                i == 0 ? ExpMaxDataColumns : 1 + static_cast<int>(rng() % ExpMaxDataColumns);
+            for (int k = 0; k < n; ++k) {
+                a.AddColumnName(FormatC("S_%d", static_cast<int>(rng() % 100)));
+                a.AppendCols(1);
+                a.columns[k].weight = RandomValue(rng);
+                a.columns[k].hidden = rng() % 4 == 0;
+            }
+            a.autoWeighting = rng() % 2 == 0;
+            const int rows = i == 0 ? ExpTableRows : static_cast<int>(rng() % 30);
+            for (int r = 0; r < rows; ++r) {
+                Put(a, r, 0, RandomValue(rng));
+                for (int k = 1; k <= n; ++k)
+                    if (rng() % 4 != 0)
+                        Put(a, r, k, RandomValue(rng));
+            }
+            const wxString text = Write(a);
+
+            ExpDataTable b;
+            EXPECT_EQ(ReadWritten(b, text), "<EOF>");
+            ASSERT_EQ(b.GetNumberCols(), n + 1);
+            for (int k = 0; k < n; ++k) {
+                EXPECT_EQ(b.columns[k].name, a.columns[k].name);
+                EXPECT_EQ(b.columns[k].hidden, a.columns[k].hidden);
+                if (n > 1) {
+                    EXPECT_EQ(b.columns[k].weight, a.columns[k].weight);
+                }
+            }
+            if (n > 1) {
+                EXPECT_EQ(b.autoWeighting, a.autoWeighting);
+            }
+            for (size_t r = 0; r < a.rows.size(); ++r) {
+                const ExpDataRec& x = a.rows[r];
+                const ExpDataRec& y = b.rows[r];
+                ASSERT_EQ(x.time.flags, y.time.flags) << r;
+                EXPECT_EQ(x.time.value, y.time.value) << r;
+                for (int k = 0; k < n; ++k) {
+                    ASSERT_EQ(x.values[k].flags, y.values[k].flags) << r << " " << k;
+                    EXPECT_EQ(x.values[k].value, y.values[k].value) << r << " " << k;
+                }
+            }
+            EXPECT_EQ(Write(b), text);
+        }
+    };
+    RunInBothLocales(run, 31);
 }

@@ -1,11 +1,15 @@
 #include <clocale>
+#include <memory>
+#include <random>
 #include <string>
 
 #include <gtest/gtest.h>
 #include <wx/sstream.h>
 #include <wx/txtstrm.h>
 
+#include "random_values.h"
 #include "support/textio.h"
+#include "model/cnumber.h"
 #include "model/modeldescr.h"
 #include "model/reacttable.h"
 #include "model/section.h"
@@ -299,15 +303,16 @@ TEST(ModelSections, ReadsNonstandardEquations)
 
     ExpectEquation(Eq(model, "A"), EquatSteady, true, "", "-2*R1 + R2");
     ExpectEquation(Eq(model, "B"), EquatAlgebraic, true, "[A]*$PI + 2.5", "C1*$pi + 2.5");
-    // An expression that does not compile is kept, the species stays differential.
-    ExpectEquation(Eq(model, "E"), EquatDifferential, false, "C9 +", "R5");
+    // An expression that does not compile is kept and makes the species
+    // algebraic, so the model does not run until it is mended.
+    ExpectEquation(Eq(model, "E"), EquatAlgebraic, false, "C9 +", "C9 +");
     // "[C] =" with nothing after it is the empty expression, which compiles.
     ExpectEquation(Eq(model, "C"), EquatAlgebraic, true, "", "");
     EXPECT_EQ(model.speciesCount, 5);
     // The pool holds the named constants and this section's literal 2.5.
     ASSERT_EQ(model.constants.GetCount(), named + 1);
     EXPECT_EQ(model.constants.GetText(named), "2.5");
-    EXPECT_TRUE(model.valid);
+    EXPECT_FALSE(model.valid);
 }
 
 TEST(ModelSections, NonstandardLineMayChangeAnEarlierKind)
@@ -316,8 +321,9 @@ TEST(ModelSections, NonstandardLineMayChangeAnEarlierKind)
     BuildMechanismPart(model);
     ReadBody("[B] = [A]\n[B] : steady\n[E] = [A]\n[E] = [A] +\n",
              [&](wxString& line, wxTextInputStream& in) { model.ReadNonstandardSection(line, in); });
-    // Steady again uses the rate sum, not the expression.
-    ExpectEquation(Eq(model, "B"), EquatSteady, true, "[A]", "R1 - R2 - R3");
+    // The last line decides: steady uses the rate sum, and the expression
+    // before it is dropped, so that it cannot come back unseen.
+    ExpectEquation(Eq(model, "B"), EquatSteady, true, "", "R1 - R2 - R3");
     // An algebraic species whose later expression fails shows that text.
     ExpectEquation(Eq(model, "E"), EquatAlgebraic, false, "[A] +", "[A] +");
     EXPECT_FALSE(model.valid);
@@ -335,7 +341,9 @@ TEST(ModelSections, FailedExpressionIsWrittenBack)
     ModelDescr back;
     BuildMechanismPart(back);
     ReadSections(back, text);
-    ExpectEquation(Eq(back, "E"), EquatDifferential, false, "C9 +", "R5");
+    ExpectEquation(Eq(back, "E"), EquatAlgebraic, false, "C9 +", "C9 +");
+    EXPECT_FALSE(back.valid);
+    EXPECT_EQ(Written([&](wxTextOutputStream& out) { back.WriteNonstandardSection(out); }), text);
 }
 
 TEST(ModelSections, ReadsAdditionalSubstances)
@@ -448,4 +456,241 @@ TEST(ModelReports, SmallModels)
               "\nAdditional substances\n\nS, T_2\n"
               "\nEquations of the model\n\n"
               "d[S]/dt = 0\nd[T_2]/dt = 0\n");
+}
+
+// Initial concentrations keep the usual forms while they read back, and
+// every digit they need otherwise.
+TEST(ModelSections, InitialConcentrationsReadBackExactly)
+{
+    struct Case
+    {
+        double value;
+        const char* text;
+    };
+    const Case cases[] = {
+        {0.5, "0.5"},
+        {0.05, "5.000e-02"},
+        {-1, "-1.000e+00"},
+        {0.123456789, "0.123456789"},
+        {1.00001e-5, "1.00001e-05"},
+        {12345.6, "12345.6"},
+        {4.9406564584124654e-324, "4.941e-324"},
+    };
+    for (const Case& c : cases) {
+        ModelDescr model;
+        BuildMechanismPart(model);
+        Eq(model, "A").initConc = c.value;
+        const std::string text = WriteSections(model);
+        EXPECT_EQ(text, std::string("\n<Initial concentrations>\n\n[A] = ") + c.text + "\n");
+        ModelDescr back;
+        BuildMechanismPart(back);
+        ReadSections(back, text);
+        EXPECT_EQ(Eq(back, "A").initConc, c.value) << c.text;
+    }
+}
+
+// A species that only disabled reactions name has no value: naming it by
+// number is refused as naming it by name is, and the line reads back so.
+TEST(ModelSections, ExcludedSpeciesIsRefusedByNumberAndByName)
+{
+    ModelDescr model;
+    BuildMechanismPart(model);  // D, that is C4, only in the disabled line
+    ReadBody("[E] = C4*2\n[B] = [D]*2\n[A] = C5*2\n",
+             [&](wxString& line, wxTextInputStream& in) { model.ReadNonstandardSection(line, in); });
+    ExpectEquation(Eq(model, "E"), EquatAlgebraic, false, "C4*2", "C4*2");
+    ExpectEquation(Eq(model, "B"), EquatAlgebraic, false, "[D]*2", "[D]*2");
+    ExpectEquation(Eq(model, "A"), EquatAlgebraic, true, "C5*2", "C5*2");
+    EXPECT_FALSE(model.valid);
+    const std::string text = WriteSections(model);
+    ModelDescr back;
+    BuildMechanismPart(back);
+    ReadSections(back, text);
+    ExpectEquation(Eq(back, "E"), EquatAlgebraic, false, "C4*2", "C4*2");
+    EXPECT_EQ(WriteSections(back), text);
+}
+
+namespace {
+
+ReactTable* NewMechanism(const char* text)
+{
+    ReactTable* mechanism = new ReactTable;
+    ReadBody(text,
+             [&](wxString& line, wxTextInputStream& in) { mechanism->ReadSection(line, in); });
+    return mechanism;
+}
+
+const char* const KeptText =
+    "\n<Additional substances>\n\nX\n"
+    "\n<Nonstandard equations>\n\n[C] : steady\n[X] = [A]*2\n"
+    "\n<Initial concentrations>\n\n[A] = 0.5\n[X] = 3\n[Q] = 1\n";
+
+const char* const KeptMessage =
+    "The model is not built from the reactions yet:\n"
+    "its nonstandard equations and initial concentrations\n"
+    "are kept and take effect when it is built.";
+
+}  // namespace
+
+// A task saved with an error in a reaction line has no model when it is
+// read back: the model's lines are kept as they are, written back, and
+// applied when the model is built.
+TEST(ModelSections, LinesAreKeptUntilTheModelIsBuilt)
+{
+    std::unique_ptr<ReactTable> mechanism(NewMechanism("2A = B\nB = A +\nB = C\n"));
+    ASSERT_FALSE(mechanism->IsValid());
+    ModelDescr model;
+    MessageRecorder recorder;
+    EXPECT_EQ(ReadSections(model, KeptText), "<EOF>");
+    ASSERT_EQ(recorder.messages.size(), 1u);  // once for both sections
+    EXPECT_EQ(recorder.messages[0].message, KeptMessage);
+    EXPECT_EQ(recorder.messages[0].caption, "Message");
+    EXPECT_EQ(model.speciesCount, 1);  // the hand-added X
+    EXPECT_EQ(WriteSections(model), KeptText);
+
+    // The error is mended and the model built: the lines take effect, an
+    // unknown species' line is dropped as a built model drops it.
+    mechanism->SetValue(1, ReactColText, "B = A");
+    ASSERT_TRUE(model.UpdateFromMechanism(*mechanism));
+    ExpectEquation(Eq(model, "C"), EquatSteady, true, "", "R3");
+    ExpectEquation(Eq(model, "X"), EquatAlgebraic, true, "[A]*2", "C1*2");
+    EXPECT_EQ(Eq(model, "A").initConc, 0.5);
+    EXPECT_EQ(Eq(model, "X").initConc, 3.0);
+    EXPECT_TRUE(model.valid);
+    EXPECT_TRUE(model.pendingNonstandard.empty());
+    EXPECT_TRUE(model.pendingInitial.empty());
+    EXPECT_EQ(WriteSections(model),
+              "\n<Additional substances>\n\nX\n"
+              "\n<Nonstandard equations>\n\n[C] : steady\n[X] = [A]*2\n"
+              "\n<Initial concentrations>\n\n[A] = 0.5\n");
+    EXPECT_EQ(recorder.messages.size(), 1u);
+
+    // Each load tells the user once.
+    model.Reset();
+    ReadSections(model, KeptText);
+    EXPECT_EQ(recorder.messages.size(), 2u);
+    EXPECT_EQ(WriteSections(model), KeptText);
+}
+
+// Lines read before the reactions (sections out of their usual order) take
+// effect when the reactions build the model.
+TEST(ModelSections, BuildAppliesKeptLines)
+{
+    std::unique_ptr<ReactTable> mechanism(NewMechanism("2A = B\nB = A\n"));
+    ModelDescr model;
+    MessageRecorder recorder;
+    ReadSections(model, "\n<Initial concentrations>\n\n[A] = 0.5\n[B] = 2\n");
+    ASSERT_TRUE(model.Build(*mechanism));
+    EXPECT_EQ(Eq(model, "A").initConc, 0.5);
+    EXPECT_EQ(Eq(model, "B").initConc, 2.0);
+    EXPECT_TRUE(model.pendingInitial.empty());
+}
+
+namespace {
+
+const char* const Expressions[] = {
+    "[A]*2",         "C1 + 0.5*[B]", "t*$pi",          "exp(-T/298.15)*C2",
+    "1.2345678901234567e-5*[A]",     "- 2^2 + [A]",    "min([A], [B], 2.5)",
+    "[A] +",         "C99",          "[Q]",            "sin(",
+    "[D]",           "C4*3",
+};
+
+// A model as the Model page makes it over a random mechanism: species added
+// by hand, equation kinds, expressions (some that do not compile, some that
+// name a species only disabled reactions use) and concentrations.
+void RandomModel(std::mt19937_64& rng, ReactTable& mechanism, ModelDescr& model)
+{
+    static const char* const names[] = {"A", "B", "C", "D", "E", "F_1"};
+    wxString text;
+    const int reactions = 1 + static_cast<int>(rng() % 8);
+    for (int i = 0; i < reactions; ++i)
+        text += wxString(names[rng() % 6]) + " + " + names[rng() % 6] + " = " + names[rng() % 6] +
+                ", k = 1\n";
+    // D takes part only in a reaction that is disabled below.
+    text += "D = A, k = 1\n";
+    ReadBody(text, [&](wxString& line, wxTextInputStream& in) { mechanism.ReadSection(line, in); });
+    for (int i = 0; i < reactions; ++i)
+        if (rng() % 4 == 0)
+            mechanism.DisableReaction(i, false);
+    mechanism.DisableReaction(reactions, false);
+    ASSERT_TRUE(model.Build(mechanism));
+
+    const int added = static_cast<int>(rng() % 3);
+    for (int i = 0; i < added; ++i)
+        model.AddReagent(FormatC("X%d", i));
+    for (int s = 0; s < model.speciesCount; ++s) {
+        if (rng() % 3 == 0)
+            model.SetValueAsDouble(s, 1, RandomValue(rng));
+        switch (rng() % 4) {
+        case 0:
+            model.SetValue(s, 3, "0");
+            break;
+        case 1:
+            model.SetValue(s, 3, FormatC("C%d", s + 1));
+            model.SetValue(s, 5, Expressions[rng() % std::size(Expressions)]);
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+// What the task file holds of two models is the same.
+void ExpectSameModel(const ModelDescr& a, const ModelDescr& b)
+{
+    ASSERT_EQ(a.speciesCount, b.speciesCount);
+    EXPECT_EQ(a.mechSpeciesCount, b.mechSpeciesCount);
+    EXPECT_EQ(a.valid, b.valid);
+    for (int s = 0; s < a.speciesCount; ++s) {
+        SCOPED_TRACE(Str(a.species.GetName(s)));
+        EXPECT_EQ(a.species.GetName(s), b.species.GetName(s));
+        const EquatRec& x = a.equations[static_cast<size_t>(s)];
+        const EquatRec& y = b.equations[static_cast<size_t>(s)];
+        EXPECT_EQ(x.mode, y.mode);
+        EXPECT_EQ(x.excluded, y.excluded);
+        if (x.mode == EquatDifferential) {
+            EXPECT_EQ(x.initConc, y.initConc);
+        } else if (x.mode == EquatAlgebraic) {
+            EXPECT_EQ(x.valid, y.valid);
+            EXPECT_EQ(x.valid ? x.expression : x.equation, y.valid ? y.expression : y.equation);
+        } else {
+            EXPECT_EQ(x.equation, y.equation);
+        }
+    }
+}
+
+}  // namespace
+
+// Random models written, read back and written again give the same text and
+// the same model; read while the mechanism has an error, the same text is
+// written back and the model comes out the same once it is built. In the C
+// and in a comma-decimal locale.
+TEST(ModelSections, RandomModelsRoundTrip)
+{
+    MessageRecorder recorder;  // expressions that do not compile ring the bell
+    auto run = [&](uint64_t seed) {
+        std::mt19937_64 rng(seed);
+        for (int i = 0; i < 100 && !::testing::Test::HasFailure(); ++i) {
+            SCOPED_TRACE(i);
+            ReactTable mechanism;
+            ModelDescr model;
+            RandomModel(rng, mechanism, model);
+            const std::string text = WriteSections(model);
+
+            ModelDescr back;
+            ASSERT_TRUE(back.Build(mechanism));
+            ReadSections(back, text);
+            ExpectSameModel(model, back);
+            EXPECT_EQ(WriteSections(back), text);
+
+            ModelDescr kept;
+            const size_t told = recorder.messages.size();
+            ReadSections(kept, text);
+            EXPECT_EQ(WriteSections(kept), text);
+            EXPECT_LE(recorder.messages.size(), told + 1);
+            ASSERT_TRUE(kept.UpdateFromMechanism(mechanism));
+            ExpectSameModel(model, kept);
+            EXPECT_EQ(WriteSections(kept), text);
+        }
+    };
+    RunInBothLocales(run, 11);
 }

@@ -1,11 +1,15 @@
 #include <clocale>
+#include <cmath>
+#include <random>
 #include <string>
 
 #include <gtest/gtest.h>
 #include <wx/sstream.h>
 #include <wx/txtstrm.h>
 
+#include "random_values.h"
 #include "support/textio.h"
+#include "model/cnumber.h"
 #include "model/reacttable.h"
 #include "model/section.h"
 #include "model/taskmark.h"
@@ -57,6 +61,59 @@ void FillSample(ReactTable& table)
     table.DisableReaction(5, false);
 }
 
+// Row by row, what the task file can hold: the disabled state is not
+// saved, nor a varied mark on a zero constant (which the grid neither shows
+// nor lets change).
+void ExpectSameRows(const ReactTable& a, const ReactTable& b)
+{
+    ASSERT_EQ(a.lastUsedRow, b.lastUsedRow);
+    EXPECT_EQ(a.reactionCount, b.reactionCount);
+    for (int i = 0; i <= a.lastUsedRow; ++i) {
+        SCOPED_TRACE(i);
+        const ReactRec& x = a.GetRow(i);
+        const ReactRec& y = b.GetRow(i);
+        EXPECT_EQ(x.GetText(), y.GetText());
+        // A comment has only its text, whatever constants a reaction typed
+        // over left in the record.
+        if (x.IsComment()) {
+            EXPECT_TRUE(y.IsComment());
+            continue;
+        }
+        uint32_t ignored = ReactDisabled;
+        if (x.A == 0)
+            ignored |= ReactVaried;
+        EXPECT_EQ(x.flags & ~ignored, y.flags & ~ignored);
+        EXPECT_EQ(x.A, y.A);
+        EXPECT_EQ(x.Ea, y.Ea);
+        EXPECT_EQ(x.n, y.n);
+        // k follows from them where there is a constant and no number
+        // error; huge ones may make it NaN.
+        if ((x.flags & (ReactKGiven | ReactKError | ReactEaError | ReactNError)) == ReactKGiven &&
+            !(std::isnan(x.k) && std::isnan(y.k))) {
+            EXPECT_EQ(x.k, y.k);
+        }
+        const uint32_t errorBits[3] = {ReactKError, ReactEaError, ReactNError};
+        for (int f = 0; f < 3; ++f) {
+            if (x.flags & errorBits[f]) {
+                EXPECT_EQ(wxString(x.typedFields[f]).Trim(true).Trim(false),
+                          wxString(y.typedFields[f]).Trim(true).Trim(false));
+            }
+        }
+    }
+}
+
+// Writes the table, reads the text into a new table and writes that: the
+// two texts and the two tables agree. Returns the text.
+wxString ExpectRoundTrip(ReactTable& table)
+{
+    const wxString text = Written(table);
+    ReactTable back;
+    EXPECT_EQ(Read(back, text), "<EOF>");
+    ExpectSameRows(table, back);
+    EXPECT_EQ(Written(back), text);
+    return text;
+}
+
 const char* const SampleSection =
     "<Reactions>\n"
     "\n"
@@ -65,7 +122,7 @@ const char* const SampleSection =
     "A = D,     k = 2.5 (*)\n"
     "D + D = E, k = 1e+10, , 2.00\n"
     "E =0> F\n"
-    "F = G,     k = -0.0015, 12.346, -0.50\n";
+    "F = G,     k = -0.0015, 12.3456, -0.50\n";
 
 }  // namespace
 
@@ -98,7 +155,7 @@ TEST(ReactSection, WriteReadWriteIsIdentity)
     EXPECT_TRUE(back.GetRow(2).IsVaried());
     EXPECT_EQ(back.GetRow(3).n, 2.0);
     EXPECT_EQ(back.GetRow(5).A, -0.0015);
-    EXPECT_EQ(back.GetRow(5).Ea, 12.346);
+    EXPECT_EQ(back.GetRow(5).Ea, 12.3456);
     EXPECT_EQ(back.GetRow(5).n, -0.5);
     EXPECT_EQ(back.reagents.GetCount(), 7);
     // A read gives the model something to rebuild from.
@@ -176,9 +233,12 @@ TEST(ReactSection, ReaderFields)
         {"A = B, k =", 0, 0, 0, false, 0},
         {"A = B, k = (*)", 0, 0, 0, false, ReactKError},
         {"A = B, k = 1, x", 1, 0, 0, false, ReactEaError},
-        {"A = B, k = 1, x, 2", 1, 0, 0, false, ReactEaError},
+        {"A = B, k = 1, x, 2", 1, 0, 2, false, ReactEaError},
         {"A = B, k = 1, , 2.00", 1, 0, 2, false, 0},
         {"A = B, k = 1, 5, y", 1, 5, 0, false, ReactNError},
+        // Each field is judged by itself: a later value is not lost.
+        {"A = B, k = 1.5x, 50, y", 0, 50, 0, false, ReactKError | ReactNError},
+        {"A = B, k, x, 2", 0, 0, 2, false, ReactKError | ReactEaError},
         {"A = B, k = 1, 5, 6, extra", 1, 5, 6, false, 0},
         {"A = B, k = inf", 0, 0, 0, false, ReactKError},
         {"A = B, k = nan", 0, 0, 0, false, ReactKError},
@@ -341,4 +401,217 @@ TEST(ReactReport, ConstantRatesAndTwoDigitNumbers)
                                   " 1. A1 = B,  k = 0.5\n"
                                   " 2. A2 = B\n"));
     EXPECT_TRUE(report.EndsWith("\n 9. A9 = B\n10. A10 = B\n11. A11 = B\n12. A12 = B\n\n"));
+}
+
+// Lines whose fields or numbers the writer used to lose: each is written so
+// that it reads back as the same row.
+TEST(ReactSection, FieldsAndNumbersReadBackAsTheyWere)
+{
+    struct Case
+    {
+        const char* line;
+        const char* written;
+    };
+    const Case cases[] = {
+        // Ea and n without k, and no varied mark without a constant.
+        {"A = B, k = , 50, 2", "A = B, k = , 50.000, 2.00"},
+        {"A = B, k = , , 2", "A = B, k = , , 2.00"},
+        {"A = B, k = 0 (*), 5", "A = B, k = , 5.000"},
+        {"A = B, k = 0 (*)", "A = B"},
+        // A field that does not convert goes back as typed, with the fields
+        // after it that the reader passed over.
+        {"A = B, k = 1.5x", "A = B, k = 1.5x"},
+        {"A = B, k = 1.5x, 50, 2", "A = B, k = 1.5x, 50.000, 2.00"},
+        {"A = B, k = 1.5x, , y", "A = B, k = 1.5x, , y"},
+        {"A = B,k=2(*),  x", "A = B, k = 2 (*), x"},
+        {"A = B, k = 1, 5, y", "A = B, k = 1, 5.000, y"},
+        {"A = B, k = 1, , y", "A = B, k = 1, , y"},
+        {"A = B, 7", "A = B, 7"},
+        {"A = B,", "A = B, "},
+        {"A = B +, k = 1.5x", "A = B +, k = 1.5x"},
+        // Numbers keep every digit they need, and only those.
+        {"A = B, k = 1.23456e4", "A = B, k = 12345.6"},
+        {"A = B, k = 2.5e-3 (*), 12.5, -0.5", "A = B, k = 0.0025 (*), 12.500, -0.50"},
+        {"A = B, k = 1, 0.0001", "A = B, k = 1, 0.0001"},
+        {"A = B, k = 1, 1e-9, 1e-5", "A = B, k = 1, 1e-09, 1e-05"},
+        {"A = B, k = 0.1234567890123", "A = B, k = 0.1234567890123"},
+        {"A = B, k = 4.9406564584124654e-324", "A = B, k = 4.941e-324"},
+        // An equation's own ',' and backslash are escaped.
+        {"A\\, B = C, k = 2", "A\\, B = C, k = 2"},
+        {"\\<x\\\\, k = 2", "\\<x\\\\, k = 2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        ReactTable table;
+        Read(table, wxString(c.line) + "\n");
+        EXPECT_EQ(ExpectRoundTrip(table), wxString("<Reactions>\n\n") + c.written + "\n");
+    }
+}
+
+// A typing error the table keeps may hold ',' and '\': written escaped, the
+// row reads back with the same text and constants (and the same error).
+TEST(ReactSection, EquationTextIsEscaped)
+{
+    struct Case
+    {
+        const char* text;
+        const char* written;
+    };
+    const Case cases[] = {
+        {"A, B = C", "A\\, B = C, k = 2"},
+        {"<A, B", "\\<A\\, B, k = 2"},
+        {"A\\, = B", "A\\\\\\, = B, k = 2"},
+        {"A = B\\", "A = B\\\\, k = 2"},
+        {"\\<", "\\\\<, k = 2"},
+        {"A = B,", "A = B\\,, k = 2"},
+    };
+    MessageRecorder recorder;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        ReactTable table;
+        Add(table, 0, c.text, 2.0);
+        EXPECT_EQ(ExpectRoundTrip(table), wxString("<Reactions>\n\n") + c.written + "\n");
+    }
+    // Without constants there is no field to split off.
+    ReactTable table;
+    Add(table, 0, "A, B = C");
+    EXPECT_EQ(ExpectRoundTrip(table), "<Reactions>\n\nA\\, B = C\n");
+}
+
+// Fixing a field in the grid drops the text typed for it.
+TEST(ReactSection, FixedFieldIsWrittenAsANumber)
+{
+    ReactTable table;
+    Read(table, "A = B, k = 1.5x, 50, 2x\n");
+    table.SetValueAsDouble(0, ReactColN, 2.0);
+    EXPECT_EQ(ExpectRoundTrip(table), "<Reactions>\n\nA = B, k = 1.5x, 50.000, 2.00\n");
+    table.SetValueAsDouble(0, ReactColA, 1.5);
+    EXPECT_TRUE(table.IsValid());
+    EXPECT_EQ(ExpectRoundTrip(table), "<Reactions>\n\nA = B, k = 1.5, 50.000, 2.00\n");
+
+    // Clearing an error with the value the field held is a change: k is
+    // computed again.
+    Read(table, "A = B, k = 5, x\n");
+    EXPECT_EQ(table.GetRow(0).k, 0.0);
+    table.valuesChanged = false;
+    table.SetValueAsDouble(0, ReactColEa, 0.0);
+    EXPECT_EQ(table.GetRow(0).k, 5.0);
+    EXPECT_TRUE(table.valuesChanged);
+
+    // A value the grid could not take is saved as it came: an error again.
+    table.SetValueAsDouble(0, ReactColN, -HUGE_VAL);
+    EXPECT_EQ(ExpectRoundTrip(table), "<Reactions>\n\nA = B, k = 5, , -inf\n");
+}
+
+namespace {
+
+const char* const Species[] = {"A", "B", "C", "D", "E", "Fe2", "x_1"};
+const char* const Arrows[] = {" = ", "=", " => ", " =0> ", " =p> ", " =r> "};
+
+wxString RandomSide(std::mt19937_64& rng, int room)
+{
+    if (rng() % 8 == 0)
+        return "*";
+    wxString side;
+    int used = 0;
+    do {
+        if (!side.empty())
+            side += " + ";
+        const int coefficient = (room - used >= 2 && rng() % 4 == 0) ? 2 : 1;
+        if (coefficient == 2)
+            side += "2";
+        side += Species[rng() % std::size(Species)];
+        used += coefficient;
+    } while (used < room && rng() % 2 == 0);
+    return side;
+}
+
+wxString RandomEquation(std::mt19937_64& rng)
+{
+    wxString eq = RandomSide(rng, 3) + Arrows[rng() % std::size(Arrows)] + RandomSide(rng, 4);
+    if (rng() % 4 == 0) {
+        // A typing error, often with the characters the format must escape.
+        static const char* const marks[] = {",", "<", "\\", "+", "#", ", k = 1", "\\,"};
+        const size_t at = rng() % (eq.length() + 1);
+        eq.insert(at, marks[rng() % std::size(marks)]);
+    }
+    return eq;
+}
+
+// A number field as a user may type it, or a field that does not convert.
+wxString RandomField(std::mt19937_64& rng)
+{
+    static const char* const junk[] = {"1.5x", "x", "inf", "0x10", "1e999", "(*)", "k"};
+    switch (rng() % 6) {
+    case 0:
+        return junk[rng() % std::size(junk)];
+    case 1:
+        return "";
+    case 2:
+        return FormatC("%.17g", RandomValue(rng));
+    default:
+        return FormatC("%g", RandomValue(rng));
+    }
+}
+
+// A mechanism as a file and the Mechanism page make it: lines read from a
+// section, then edited in the grid.
+void RandomMechanism(std::mt19937_64& rng, ReactTable& table, int rows)
+{
+    wxString text;
+    for (int i = 0; i < rows; ++i) {
+        if (rng() % 8 == 0) {
+            text += "# comment, <" + FormatC("%d", i) + ">\n";
+            continue;
+        }
+        wxString line = RandomEquation(rng);
+        line.Replace("\\", "\\\\");
+        line.Replace(",", "\\,");
+        if (line.StartsWith("<"))
+            line.Prepend("\\");
+        if (rng() % 3 != 0) {
+            line += ", k = " + RandomField(rng);
+            if (rng() % 3 == 0)
+                line += " (*)";
+            for (int f = 0; f < 2 && rng() % 2 == 0; ++f)
+                line += ", " + RandomField(rng);
+        }
+        text += line + "\n";
+    }
+    Read(table, text);
+
+    for (int i = 0; i <= table.lastUsedRow; ++i) {
+        if (!table.GetRow(i).IsReaction() || rng() % 3 != 0)
+            continue;
+        if (rng() % 4 == 0)
+            table.SetValue(i, ReactColText, RandomEquation(rng));
+        const int col = ReactColA + static_cast<int>(rng() % 3);
+        table.SetValueAsDouble(i, col, rng() % 5 == 0 ? 0.0 : RandomValue(rng));
+        if (table.GetRow(i).A != 0)
+            table.SetValueAsBool(i, ReactColVaried, rng() % 2 == 0);
+        if (rng() % 4 == 0)
+            table.DisableReaction(i, false);
+    }
+}
+
+}  // namespace
+
+// Random mechanisms (valid and faulty rows, comments, varied marks, disabled
+// rows, numbers of every size) written, read back and written again give the
+// same text and equal rows, in the C and in a comma-decimal locale.
+TEST(ReactSection, RandomMechanismsRoundTrip)
+{
+    MessageRecorder recorder;  // faulty equations ring the bell
+    auto run = [](uint64_t seed) {
+        std::mt19937_64 rng(seed);
+        for (int i = 0; i < 60; ++i) {
+            SCOPED_TRACE(i);
+            ReactTable table;
+            RandomMechanism(rng, table, i == 0 ? MechanismRows : 1 + static_cast<int>(rng() % 30));
+            ExpectRoundTrip(table);
+            if (::testing::Test::HasFailure())
+                return;
+        }
+    };
+    RunInBothLocales(run, 1);
 }

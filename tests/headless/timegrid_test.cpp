@@ -196,5 +196,12 @@ TEST(TimeGrid, WritesItsTextWrappedAfterCommasAndBrackets)
 
     TimeGrid exact(1e-5, 2);
     exact.AddSegment(1234567.0, 2.5e-7);
-    EXPECT_EQ(exact.GetText(), "1e-05 (2.5e-07) 1.23457e+06");
+    // %g as long as it reads back exactly, else the fewest digits that do.
+    EXPECT_EQ(exact.GetText(), "1e-05 (2.5e-07) 1234567");
+
+    // A step longer than its segment gives one time, and is kept.
+    TimeGrid wide(0.0, 2);
+    wide.AddSegment(5.0, 10.0);
+    ASSERT_EQ(wide.GetSegment(0).count, 1);
+    EXPECT_EQ(wide.GetText(), "0 (10) 5");
 }
