@@ -479,3 +479,48 @@ TEST(InverseTask, ReportNumbersUseThePointInAnyLocale)
     EXPECT_EQ(run.Lines()[1], "&S3<k1 = 0.5>");
     EXPECT_EQ(run.Lines()[6], row);
 }
+
+// Row times print fixed between 0.1 and 10 (and at 0), else in exponent
+// form; absent and excluded cells are no points, so a curve without any
+// has an SSD of 0.
+TEST(InverseTask, ComparisonRowsAndPointsLeftOut)
+{
+    InverseRun run;
+    ASSERT_TRUE(run.Build(Decay, {}));
+    run.km.SetInitial("A", 1.0);
+    run.Column("A");
+    run.Column("B", 0.5);
+    for (double t : {0.0, 0.05, 0.1, 9.99, 10.0, 250.0})
+        run.Row(t, {0.0, NaN});
+    run.experiment.rows[2].values[1] = ExpValue{1.0, ExpPresent | ExpExcluded};
+    ASSERT_TRUE(run.Run());
+    const std::vector<std::string> lines = run.Lines();
+    const char* const starts[] = {"@&R<    0.000\t", "@&R<5.000e-02\t", "@&R<    0.100\t",
+                                  "@&R<    9.990\t", "@&R<1.000e+01\t", "@&R<2.500e+02\t"};
+    ASSERT_EQ(lines.size(), 15u) << run.Text();
+    for (size_t i = 0; i < std::size(starts); ++i)
+        EXPECT_EQ(lines[4 + i].rfind(starts[i], 0), 0u) << lines[4 + i];
+    EXPECT_EQ(lines[11], "&S3L<Curve> B");
+    EXPECT_EQ(lines[12], DetailHeader);
+    EXPECT_EQ(lines[13], "&S2<SSD: 0.0000e+00> (&L<weight:> 2.5000e-01)");
+    // The total is A's SSD alone: A measured 0 where it is exp(-t/2).
+    double ssd = 0;
+    for (double t : {0.0, 0.05, 0.1, 9.99, 10.0, 250.0})
+        ssd += std::exp(-t);
+    EXPECT_EQ(lines[14], Fmt("&S3L<Total sum of weighted SSD:> %.4e", ssd));
+}
+
+// A varied constant of 0 has scale 1: the fit moves it from 0 itself.
+TEST(InverseTask, FitsAConstantThatStartsAtZero)
+{
+    InverseRun run;
+    ASSERT_TRUE(run.Build({{"A = B", 0.0}}, {}));
+    run.km.mechanism.SetValueAsBool(0, ReactColVaried, true);
+    DecayExperiment(run);
+    ASSERT_TRUE(run.Run());
+    ASSERT_EQ(run.varied->count, 1);
+    EXPECT_EQ(run.varied->consts[0].scale, 1.0);
+    EXPECT_EQ(run.Lines()[1], "&S3<k1 = 0>");
+    EXPECT_EQ(run.flags, InverseOptimised);
+    EXPECT_NEAR(run.varied->consts[0].result, 1.0, 1e-6);
+}
