@@ -8,6 +8,8 @@
 
 bool VamorApp::SolveInverseTask(VariedList* varied)
 {
+    if (!varied)
+        return false;
     return SolveInverse(*model, *experiment, *conditions, *varied,
                         ReportFile{reportFileName, reportFile, reportStream}, flags);
 }

@@ -6,6 +6,7 @@
 #include <wx/filefn.h>
 #include <wx/filename.h>
 #include <wx/intl.h>
+#include <wx/log.h>
 
 #include "model/expdata.h"
 #include "model/exprcompiler.h"
@@ -45,6 +46,7 @@ bool CreateReportFile(ReportFile& report)
 {
     if (report.stream)
         return true;
+    wxLogNull quiet; // the failure is told below, once
     report.name = wxFileName::CreateTempFileName(wxT("~wk"), &report.file);
     if (!report.name.empty() && report.file.IsOpened())
         report.stream = fdopen(report.file.fd(), "w+b");

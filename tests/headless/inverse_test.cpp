@@ -11,6 +11,9 @@
 
 #include <wx/filename.h>
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include "inverse_fixture.h"
 #include "model/fitdata.h"
 #include "solver/fitting.h"
@@ -523,4 +526,29 @@ TEST(InverseTask, FitsAConstantThatStartsAtZero)
     EXPECT_EQ(run.Lines()[1], "&S3<k1 = 0>");
     EXPECT_EQ(run.flags, InverseOptimised);
     EXPECT_NEAR(run.varied->consts[0].result, 1.0, 1e-6);
+}
+
+// When no file can be opened there is no report file: the run says so and
+// leaves nothing behind.
+TEST(InverseTask, TellsWhenTheReportFileCannotBeMade)
+{
+    InverseRun run;
+    ASSERT_TRUE(run.Build(Decay, {0}));
+    DecayExperiment(run);
+    MessageRecorder messages;
+    rlimit saved;
+    ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &saved), 0);
+    const int lowestFree = dup(0);
+    close(lowestFree);
+    rlimit low = saved;
+    low.rlim_cur = rlim_t(lowestFree);
+    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &low), 0);
+    const bool ran = run.Run();
+    setrlimit(RLIMIT_NOFILE, &saved);
+    EXPECT_FALSE(ran);
+    ASSERT_EQ(messages.messages.size(), 1u);
+    EXPECT_EQ(messages.messages[0].message, "Cannot create temporary file");
+    EXPECT_EQ(run.reportStream, nullptr);
+    EXPECT_TRUE(run.reportName.empty());
+    EXPECT_FALSE(run.reportFile.IsOpened());
 }
