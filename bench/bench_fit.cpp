@@ -2,8 +2,10 @@
 // points each. The data come from the direct task at the true constants;
 // the fit starts away from them. Prints the objective evaluations and
 // integrator steps of the whole fit, the time per evaluation, the ratio of
-// an evaluation to one direct-task solve of the same problem, the memory
-// allocations per evaluation and how close the fit came to the truth.
+// an evaluation to one direct-task solve of the same problem (also per
+// integrator step, since evaluations away from the truth take more steps),
+// the memory allocations per evaluation and how close the fit came to the
+// truth.
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -283,9 +285,11 @@ int main(int argc, char** argv)
                 evaluation * 1e6, g_evaluationSteps, g_allocationsPerEvaluation);
     std::printf("one direct-task solve at the truth: %.1f us, %ld steps\n", direct * 1e6,
                 g_directSteps);
-    if (direct > 0)
-        std::printf("ratio evaluation / direct solve: %.2f (at the truth), %.2f (fit average)\n",
-                    evaluation / direct, perEvaluation / direct);
+    if (direct > 0 && g_directSteps > 0 && g_fit.steps > 0)
+        std::printf("ratio evaluation / direct solve: %.2f (at the truth), %.2f (fit average), "
+                    "%.2f (per integrator step over the fit)\n",
+                    evaluation / direct, perEvaluation / direct,
+                    (fit / double(g_fit.steps)) / (direct / double(g_directSteps)));
     SetNotifier(nullptr);
     benchmark::Shutdown();
     return 0;
