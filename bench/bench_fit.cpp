@@ -31,11 +31,13 @@
 #include "solver/integrator.h"
 #include "solver/inverse.h"
 
-// Every allocation of the process is counted, SUNDIALS' included.
+// Every allocation of the process is counted, SUNDIALS' included (glibc;
+// not under AddressSanitizer, which has its own allocator).
+static long g_allocations = 0;
+#if !defined(__SANITIZE_ADDRESS__)
 extern "C" void* __libc_malloc(size_t);
 extern "C" void* __libc_calloc(size_t, size_t);
 extern "C" void* __libc_realloc(void*, size_t);
-static long g_allocations = 0;
 extern "C" void* malloc(size_t n)
 {
     ++g_allocations;
@@ -51,6 +53,7 @@ extern "C" void* realloc(void* p, size_t n)
     ++g_allocations;
     return __libc_realloc(p, n);
 }
+#endif
 
 namespace {
 
