@@ -219,6 +219,7 @@ void RunEvaluation(benchmark::State& state)
 // The direct task on the same problem: the CVODE driver over the
 // experimental times at the true constants, on a record built once.
 long g_directSteps = 0;
+double g_allocationsPerDirect = -1;
 
 void RunDirect(benchmark::State& state)
 {
@@ -227,11 +228,15 @@ void RunDirect(benchmark::State& state)
     SolverModel* record = p.model.MakeSolverModel(p.conditions);
     IntegratorStats st;
     std::vector<double> initial(record->variables, record->variables + 3 + record->speciesCount);
+    const long before = g_allocations;
+    long solves = 0;
     for (auto _ : state) {
+        ++solves;
         std::copy(initial.begin(), initial.end(), record->variables);
         std::unique_ptr<Solution> s(SolveDirectCVode(record, p.grid, p.model.species, &st));
         benchmark::DoNotOptimize(s.get());
     }
+    g_allocationsPerDirect = double(g_allocations - before) / double(solves);
     g_directSteps = st.steps;
     state.counters["steps"] = double(st.steps);
     FreeSolverModel(record);
@@ -286,8 +291,8 @@ int main(int argc, char** argv)
     std::printf("time per evaluation within the fit: %.1f us\n", perEvaluation * 1e6);
     std::printf("one evaluation at the truth: %.1f us, %ld steps, %.1f allocations\n",
                 evaluation * 1e6, g_evaluationSteps, g_allocationsPerEvaluation);
-    std::printf("one direct-task solve at the truth: %.1f us, %ld steps\n", direct * 1e6,
-                g_directSteps);
+    std::printf("one direct-task solve at the truth: %.1f us, %ld steps, %.1f allocations\n",
+                direct * 1e6, g_directSteps, g_allocationsPerDirect);
     if (direct > 0 && g_directSteps > 0 && g_fit.steps > 0)
         std::printf("ratio evaluation / direct solve: %.2f (at the truth), %.2f (fit average), "
                     "%.2f (per integrator step over the fit)\n",
