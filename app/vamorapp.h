@@ -87,9 +87,14 @@ public:
     void (*resetTaskHook)(VamorApp& app) = nullptr;
     void (*afterLoadHook)(VamorApp& app) = nullptr;
 
-    // Inverse task: fits the varied constants and writes the report file.
+    // Inverse task: fits the varied constants and writes the report file
+    // (the list stays the caller's); true when the report was written.
     bool SolveInverseTask(VariedList* varied);
+    // The task description and the last report as plain text; false after
+    // a message when the file cannot be opened or written.
     bool ExportInverseReport(const wxString& fileName);
+    // Closes the report stream and removes the report file (OnExit).
+    void CloseInverseReport();
 
     MainFrame* mainFrame = nullptr;  // destroyed by the toolkit
     wxLocale* locale = nullptr;
@@ -102,7 +107,8 @@ public:
     Conditions* conditions = nullptr;
     SolutionList solutions;
 
-    // The inverse task's report, in the report markup.
+    // The inverse task's report, in the report markup: made by the first
+    // run; the stream owns the handle's descriptor.
     wxString reportFileName;
     wxFile reportFile;
     FILE* reportStream = nullptr;

@@ -453,10 +453,17 @@ void ReactTable::SetTemperature(double newT0, double, double)
     RefreshView();
 }
 
-void ReactTable::SetParameter(double value, int reaction, int kind)
+bool ReactTable::SetParameter(double value, int reaction, int kind)
 {
-    if (!std::isfinite(value))
-        return;
+    if (!std::isfinite(value)) {
+        // A diverged fit must not pass for an accepted one.
+        static const char* const names[] = {"A", "Ea", "n"};
+        ShowMessage(wxString::Format(_("The value of %s in reaction %d is not a finite number;\n"
+                                       "the constant is not changed."),
+                                     kind >= 0 && kind <= 2 ? names[kind] : "k", reaction + 1),
+                    _("Error"), wxOK | wxICON_ERROR);
+        return false;
+    }
     for (int32_t i = 0; i <= lastUsedRow && i < GetRowCount(); ++i) {
         ReactRec& r = GetRow(i);
         if (r.number - 1 != reaction)
@@ -471,8 +478,9 @@ void ReactTable::SetParameter(double value, int reaction, int kind)
         // Accepting fitted constants is an edit the task must be saved for.
         MarkTaskChanged();
         RefreshView();
-        return;
+        return true;
     }
+    return true;
 }
 
 VariedList* ReactTable::GetVariedList() const

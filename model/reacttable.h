@@ -93,7 +93,8 @@ public:
     // Recomputes k at a new T0 (T1, T2 of the temperature program unused).
     void SetTemperature(double T0, double T1, double T2);
     // Sets A (kind 0), Ea (1) or n (2) of the reaction with that index.
-    void SetParameter(double value, int reaction, int kind);
+    // A value that is not a finite number is refused with a message (false).
+    bool SetParameter(double value, int reaction, int kind);
     // The varied constants in row order; null when memory runs out.
     VariedList* GetVariedList() const;
 

@@ -71,6 +71,7 @@ int OdeIntegrator::Init(CVRhsFn rhs, CVLsJacFn jac, void* userData, int n, doubl
         Free();
         return CV_MEM_FAIL;
     }
+    size = n;
     CVodeSetErrHandlerFn(memory, Silent, nullptr);
     int r = CVodeInit(memory, rhs, t0, y);
     if (r == CV_SUCCESS)
@@ -87,6 +88,14 @@ int OdeIntegrator::Init(CVRhsFn rhs, CVLsJacFn jac, void* userData, int n, doubl
     if (r != CV_SUCCESS)
         Free();
     return r;
+}
+
+int OdeIntegrator::ReInit(double t0, const double* y0)
+{
+    if (!memory)
+        return CV_MEM_NULL;
+    std::memcpy(N_VGetArrayPointer(y), y0, sizeof(double) * size);
+    return CVodeReInit(memory, t0, y);
 }
 
 int OdeIntegrator::Advance(double tout, double* reached)
@@ -112,6 +121,7 @@ void OdeIntegrator::Free()
         CVodeFree(&memory);
     memory = nullptr;
     y = nullptr;
+    size = 0;
     Release();
 }
 
@@ -157,11 +167,18 @@ int DaeIntegrator::Init(IDAResFn residual, IDALsJacFn jac, void* userData, int n
     return r;
 }
 
-int DaeIntegrator::Restart(double t0, const double* yy0, const double* yp0, double absTol)
+int DaeIntegrator::ReInit(double t0, const double* yy0, const double* yp0)
 {
+    if (!memory)
+        return IDA_MEM_NULL;
     std::memcpy(N_VGetArrayPointer(yy), yy0, sizeof(double) * size);
     std::memcpy(N_VGetArrayPointer(yp), yp0, sizeof(double) * size);
-    int r = IDAReInit(memory, t0, yy, yp);
+    return IDAReInit(memory, t0, yy, yp);
+}
+
+int DaeIntegrator::Restart(double t0, const double* yy0, const double* yp0, double absTol)
+{
+    int r = ReInit(t0, yy0, yp0);
     if (r == IDA_SUCCESS)
         r = IDASStolerances(memory, rtol, absTol);
     return r;

@@ -71,6 +71,9 @@ public:
     // stays allocated.
     int Init(CVRhsFn rhs, CVLsJacFn jac, void* userData, int n, double t0, const double* y0,
              const IntegratorSettings& settings);
+    // Starts again from (t0, y0) with the memory, tolerances and linear
+    // solver of Init: nothing is allocated. The counts restart from 0.
+    int ReInit(double t0, const double* y0);
     // CVode in normal mode to tout; the time reached goes to *reached.
     int Advance(double tout, double* reached);
     const double* State() const { return N_VGetArrayPointer(y); }
@@ -79,6 +82,7 @@ public:
 
 private:
     void* memory = nullptr;
+    int size = 0;
     N_Vector y = nullptr;
 };
 
@@ -92,6 +96,9 @@ public:
     int Init(IDAResFn residual, IDALsJacFn jac, void* userData, int n, double t0,
              const double* yy0, const double* yp0, const double* id,
              const IntegratorSettings& settings);
+    // Starts again from (t0, yy0, yp0) with the memory, tolerances and
+    // linear solver of Init: nothing is allocated. The counts restart from 0.
+    int ReInit(double t0, const double* yy0, const double* yp0);
     // Restarts from (t0, yy0, yp0) with a new scalar absolute tolerance.
     int Restart(double t0, const double* yy0, const double* yp0, double atol);
     // Consistent algebraic components and derivatives (IDA_YA_YDP_INIT),

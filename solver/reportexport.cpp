@@ -1,0 +1,116 @@
+#include "solver/reportexport.h"
+
+#include <vector>
+
+#include <wx/intl.h>
+#include <wx/strconv.h>
+#include <wx/txtstrm.h>
+
+#include "model/conditions.h"
+#include "model/modeldescr.h"
+#include "model/notify.h"
+#include "model/reacttable.h"
+#include "model/reportmarkup.h"
+#include "model/safefile.h"
+
+namespace {
+
+// Widths of a table's first and of every other column.
+const size_t FirstCellWidth = 10;
+const size_t CellWidth = 11;
+
+// A table row's cells padded to their columns: centred for the program's
+// header and data rows (alignment bit 7), else the first cell left and the
+// others right. The text after an eighth tab goes unpadded.
+void AppendCells(const MarkupRun& run, wxString& text)
+{
+    const std::vector<wxString> cells = SplitTableRow(run.text);
+    for (size_t i = 0; i < cells.size(); ++i) {
+        const wxString& cell = cells[i];
+        const size_t width = i == 0 ? FirstCellWidth : CellWidth;
+        if (i == ReportMaxCells || cell.length() >= width) {
+            text += cell;
+            continue;
+        }
+        const size_t deficit = width - cell.length();
+        size_t before;
+        if (run.style & 0x80)
+            before = deficit / 2;
+        else
+            before = i == 0 ? 0 : deficit;
+        text += wxString(' ', before) + cell + wxString(' ', deficit - before);
+    }
+}
+
+void Tell(const wxString& text)
+{
+    ShowMessage(text, wxT("Message"), wxOK | wxICON_INFORMATION);
+}
+
+}  // namespace
+
+bool ExportReportLine(const wxString& line, wxString& text)
+{
+    text.clear();
+    std::vector<MarkupRun> runs;
+    SplitMarkupLine(line, runs);
+    for (size_t i = 0; i < runs.size(); ++i) {
+        const MarkupRun& run = runs[i];
+        if (!run.marked) {
+            text += run.text;
+            continue;
+        }
+        if (run.style & StyleTabTemplate)
+            return false;
+        if (i == 0 && (run.style & StyleSpaceMask))
+            text += wxT("\n");
+        if (run.style & StyleTableRow)
+            AppendCells(run, text);
+        else
+            text += run.text;
+    }
+    text += wxT("\n");
+    return true;
+}
+
+void WriteInverseResults(wxTextOutputStream& out, ReactTable& mechanism, const ModelDescr& model,
+                         const Conditions& conditions, FILE* report)
+{
+    bool dependsOnT = false;
+    mechanism.WriteReport(out, true, dependsOnT);
+    if (dependsOnT)
+        conditions.WriteReport(out);
+    model.WriteInitialReport(out);
+    out.WriteString(wxT("\n"));
+    if (!report)
+        return;
+    std::rewind(report);
+    char buffer[ReportLineBytes];
+    wxString text;
+    while (ReadReportLine(report, buffer)) {
+        // Detail lines are always exported.
+        const char* bytes = buffer[0] == '@' ? buffer + 1 : buffer;
+        if (ExportReportLine(wxString(bytes, *wxConvCurrent), text))
+            out.WriteString(text);
+    }
+}
+
+bool ExportInverseResults(const wxString& fileName, ReactTable& mechanism,
+                          const ModelDescr& model, const Conditions& conditions, FILE* report)
+{
+    SafeFileWriter writer(fileName);
+    if (!writer.IsOk()) {
+        Tell(_("Cannot open file!"));
+        return false;
+    }
+    {
+        wxTextOutputStream out(writer.Stream(), wxEOL_NATIVE, wxConvUTF8);
+        WriteInverseResults(out, mechanism, model, conditions, report);
+        out.Flush();
+    }
+    if (!writer.Commit()) {
+        Tell(_("Cannot write file!"));
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,29 @@
+// The inverse task's results as a plain text file: the task description
+// (mechanism with the varied constants marked, the temperature program when
+// a rate constant depends on it, the initial concentrations), then the last
+// fitting report with its markup removed and its tables in blank-padded
+// columns. Texts are written untranslated.
+#pragma once
+
+#include <cstdio>
+
+#include <wx/string.h>
+
+class Conditions;
+class ModelDescr;
+class ReactTable;
+class wxTextOutputStream;
+
+// The plain-text form of one report line (its '@' already removed), ended
+// by "\n" and preceded by a blank line when its first run asks for space
+// before it. False for a tab-template line, which is not exported.
+bool ExportReportLine(const wxString& line, wxString& text);
+
+// Writes the description and the report (rewound first; none when null).
+void WriteInverseResults(wxTextOutputStream& out, ReactTable& mechanism, const ModelDescr& model,
+                         const Conditions& conditions, FILE* report);
+
+// Saves the results into fileName without risking the previous file; false
+// after telling the user when the file cannot be opened or written.
+bool ExportInverseResults(const wxString& fileName, ReactTable& mechanism,
+                          const ModelDescr& model, const Conditions& conditions, FILE* report);
