@@ -64,7 +64,7 @@ TEST(ExportReportLine, StripsTheMarkupAndPadsTableCells)
 
 namespace {
 
-class ExportTest : public ::testing::Test
+class ReportExportTest : public ::testing::Test
 {
 protected:
     void SetUp() override
@@ -120,7 +120,7 @@ const char* const KnownReport =
 }  // namespace
 
 // The task description, then the report with its markup removed.
-TEST_F(ExportTest, WritesTheDescriptionAndThePlainReport)
+TEST_F(ReportExportTest, WritesTheDescriptionAndThePlainReport)
 {
     ASSERT_TRUE(km.Build({{"A = B", 0.5, false, 10.0}, {"B = C", 2.0}}));
     km.mechanism.SetValueAsBool(0, ReactColVaried, true);
@@ -170,7 +170,7 @@ TEST_F(ExportTest, WritesTheDescriptionAndThePlainReport)
 }
 
 // Write errors are reported and the previous file stays as it was.
-TEST_F(ExportTest, ReportsAWriteErrorAndKeepsThePreviousFile)
+TEST_F(ReportExportTest, ReportsAWriteErrorAndKeepsThePreviousFile)
 {
     ASSERT_TRUE(km.Build({{"A = B", 0.5}}));
     std::fputs(KnownReport, report);
