@@ -15,8 +15,10 @@ wxPen MakeCurvePen(const wxColour& colour, int width, int style)
     wxPen pen(colour, width > 0 ? width : 1, wxPENSTYLE_SOLID);
     if (style >= 1 && style <= 4)
         pen.SetStyle(static_cast<wxPenStyle>(wxPENSTYLE_SOLID + style));
-    else if (style == 5)
-        pen.SetDashes(6, userDashes);  // also sets the user-dash style
+    else if (style == 5) {
+        pen.SetStyle(wxPENSTYLE_USER_DASH);
+        pen.SetDashes(6, userDashes);
+    }
     return pen;
 }
 

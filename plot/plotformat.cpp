@@ -42,9 +42,9 @@ bool SameColour(const wxColour& a, const wxColour& b)
 void SetManualAxis(AxisScale& scale, AxisWindow& window, bool log, double a, double b, double labelStep,
                    int minorTicks)
 {
-    const double lo = std::min(a, b), hi = std::max(a, b);
-    if (!std::isfinite(lo) || !std::isfinite(hi) || !std::isfinite(hi - lo))
+    if (!std::isfinite(a) || !std::isfinite(b) || !std::isfinite(b - a))
         return;
+    const double lo = std::min(a, b), hi = std::max(a, b);
     window.minimum = lo;
     window.span = hi - lo;
     if (log)
