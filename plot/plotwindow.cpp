@@ -63,8 +63,8 @@ wxBEGIN_EVENT_TABLE(PlotWindow, wxWindow)
     EVT_ERASE_BACKGROUND(PlotWindow::OnEraseBackground)
     EVT_LEFT_DOWN(PlotWindow::OnLeftDown)
     EVT_RIGHT_DOWN(PlotWindow::OnRightDown)
-    EVT_MENU(ID_PLOT_ADD_SOLUTION, PlotWindow::OnAddSolution)
-    EVT_MENU(ID_PLOT_REMOVE_SOLUTION, PlotWindow::OnRemoveSolution)
+    EVT_MENU(PlotMenuAddSolution, PlotWindow::OnAddSolution)
+    EVT_MENU(PlotMenuRemoveSolution, PlotWindow::OnRemoveSolution)
 wxEND_EVENT_TABLE()
 
 PlotWindow::PlotWindow(wxWindow* parent, wxWindowID id, PlotData* first, const wxPoint& pos,
@@ -231,14 +231,14 @@ void PlotWindow::OnLeftDown(wxMouseEvent& event)
 wxMenu* PlotWindow::CreatePopupMenu() const
 {
     wxMenu* menu = new wxMenu;
-    menu->Append(ID_PLOT_SHOW_LEGEND, _("Show legend"), _("Show legend for the plot"));
-    menu->Append(ID_PLOT_ADD_SOLUTION, _("Add solution"), _("Add another solution to the plot"));
-    menu->Append(ID_PLOT_REMOVE_SOLUTION, _("Remove solution"), _("Remove solution from the plot"));
-    menu->Append(ID_PLOT_FORMAT, _("Format"), _("Set plotting options"));
+    menu->Append(PlotMenuShowLegend, _("Show legend"), _("Show legend for the plot"));
+    menu->Append(PlotMenuAddSolution, _("Add solution"), _("Add another solution to the plot"));
+    menu->Append(PlotMenuRemoveSolution, _("Remove solution"), _("Remove solution from the plot"));
+    menu->Append(PlotMenuFormat, _("Format"), _("Set plotting options"));
     const bool any = !dataSets.IsEmpty();
-    menu->Enable(ID_PLOT_SHOW_LEGEND, any);
-    menu->Enable(ID_PLOT_ADD_SOLUTION, CanAddData());
-    menu->Enable(ID_PLOT_REMOVE_SOLUTION, any);
+    menu->Enable(PlotMenuShowLegend, any);
+    menu->Enable(PlotMenuAddSolution, CanAddData());
+    menu->Enable(PlotMenuRemoveSolution, any);
     return menu;
 }
 

@@ -25,10 +25,10 @@ class wxMenu;
 // they travel up to the main frame as ordinary command events.
 enum
 {
-    ID_PLOT_SHOW_LEGEND = 6011,
-    ID_PLOT_ADD_SOLUTION = 6013,
-    ID_PLOT_REMOVE_SOLUTION = 6014,
-    ID_PLOT_FORMAT = 6015
+    PlotMenuShowLegend = 6011,
+    PlotMenuAddSolution = 6013,
+    PlotMenuRemoveSolution = 6014,
+    PlotMenuFormat = 6015
 };
 
 struct RealPoint

@@ -257,4 +257,33 @@ TEST_F(PlotPaintTest, DegenerateRangesDrawWithoutDividingByZero)
     Render(flat);
     EXPECT_FALSE(flat->xUsable);
     EXPECT_TRUE(flat->yUsable);
+
+    // A window too small for a plot area.
+    for (const wxSize& size : {wxSize(30, 20), wxSize(1, 1)}) {
+        Render(plot, size);
+        EXPECT_EQ(plot->plotArea.width, 0);
+        EXPECT_EQ(plot->PixelToX(5), plot->xWindow.minimum);
+    }
+}
+
+TEST_F(PlotPaintTest, PowersOfTenInLabels)
+{
+    // Time 0 .. 100 (labels 0 .. 1 times 10^2), values up to 2e-5
+    // (labels times 10^-5), and a log X axis over 2 .. 8 on a second plot.
+    Solution* s = AddSolution({"A"}, Times(0, 100, 50), [](int, double t) { return 2e-7 * t; });
+    PlotWindow* plot = NewPlot(new PlotData(s));
+    const wxImage image = Render(plot);
+    Save(image, "plot-exponents.png");
+    EXPECT_EQ(plot->xScale.exponent, 2);
+    EXPECT_EQ(plot->yScale.exponent, -5);
+
+    Solution* narrow = AddSolution({"B"}, Times(2, 8, 12), [](int, double t) { return t; });
+    PlotWindow* logPlot = NewPlot(new PlotData(narrow));
+    PlotFormat f;
+    logPlot->GetFullFormat(f);
+    f.xLog = 1;
+    logPlot->SetFormat(f);
+    Save(Render(logPlot), "plot-logx.png");
+    EXPECT_TRUE(logPlot->xScale.IsLog());
+    EXPECT_EQ(logPlot->xScale.intervals, 6);
 }

@@ -107,8 +107,7 @@ TEST_F(PlotWindowTest, RemovedNamesHideAndComeBackInTheirColours)
     EXPECT_TRUE(plot->curveList.IsHidden(0));  // A
     EXPECT_EQ(plot->curveList.GetVisibleName(0), "B");
     EXPECT_EQ(d2->GetColour(0), Palette(1));   // B kept its colour
-    EXPECT_EQ(s1->refCount, 0);
-    EXPECT_TRUE(app().solutions.IsEmpty() || app().solutions.GetFirst()->GetData() != s1);
+    EXPECT_EQ(app().solutions.Find(s1), nullptr);  // its last reference went
 
     Solution* s3 = Species({"A"});
     PlotData* d3 = new PlotData(s3);
@@ -179,11 +178,11 @@ TEST_F(PlotWindowTest, PopupMenuFollowsThePlot)
     auto check = [plot](const Expect& e, const char* what) {
         wxMenu* menu = plot->CreatePopupMenu();
         ASSERT_EQ(menu->GetMenuItemCount(), 4u) << what;
-        EXPECT_EQ(menu->IsEnabled(ID_PLOT_SHOW_LEGEND), e.legend) << what;
-        EXPECT_EQ(menu->IsEnabled(ID_PLOT_ADD_SOLUTION), e.add) << what;
-        EXPECT_EQ(menu->IsEnabled(ID_PLOT_REMOVE_SOLUTION), e.remove) << what;
-        EXPECT_TRUE(menu->IsEnabled(ID_PLOT_FORMAT)) << what;
-        EXPECT_EQ(menu->GetHelpString(ID_PLOT_ADD_SOLUTION), "Add another solution to the plot");
+        EXPECT_EQ(menu->IsEnabled(PlotMenuShowLegend), e.legend) << what;
+        EXPECT_EQ(menu->IsEnabled(PlotMenuAddSolution), e.add) << what;
+        EXPECT_EQ(menu->IsEnabled(PlotMenuRemoveSolution), e.remove) << what;
+        EXPECT_TRUE(menu->IsEnabled(PlotMenuFormat)) << what;
+        EXPECT_EQ(menu->GetHelpString(PlotMenuAddSolution), "Add another solution to the plot");
         delete menu;
     };
     check({false, false, false}, "empty, nothing to add");
@@ -194,10 +193,10 @@ TEST_F(PlotWindowTest, PopupMenuFollowsThePlot)
 
     // Legend and Format are the main frame's: they travel up to it.
     int reached = 0;
-    frame->Bind(wxEVT_MENU, [&reached](wxCommandEvent&) { ++reached; }, ID_PLOT_SHOW_LEGEND);
-    frame->Bind(wxEVT_MENU, [&reached](wxCommandEvent&) { ++reached; }, ID_PLOT_FORMAT);
-    Command(plot, ID_PLOT_SHOW_LEGEND);
-    Command(plot, ID_PLOT_FORMAT);
+    frame->Bind(wxEVT_MENU, [&reached](wxCommandEvent&) { ++reached; }, PlotMenuShowLegend);
+    frame->Bind(wxEVT_MENU, [&reached](wxCommandEvent&) { ++reached; }, PlotMenuFormat);
+    Command(plot, PlotMenuShowLegend);
+    Command(plot, PlotMenuFormat);
     EXPECT_EQ(reached, 2);
 }
 
@@ -211,24 +210,24 @@ TEST_F(PlotWindowTest, AddAndRemoveSolutionCommands)
 
     // Offered: solution 2, solution 3, experiment. Choose the experiment.
     wxString caption;
-    wxTEST_DIALOG(Command(plot, ID_PLOT_ADD_SOLUTION), ChooseEntry(2, &caption));
+    wxTEST_DIALOG(Command(plot, PlotMenuAddSolution), ChooseEntry(2, &caption));
     EXPECT_EQ(caption, "Data selection");
     ASSERT_EQ(plot->GetDataCount(), 2);
     EXPECT_FALSE(plot->GetPlotData(1)->isSolution);
     EXPECT_EQ(plot->GetPlotData(1)->experiment, app().experiment);
-    wxTEST_DIALOG(Command(plot, ID_PLOT_ADD_SOLUTION), ChooseEntry(0, &caption));
+    wxTEST_DIALOG(Command(plot, PlotMenuAddSolution), ChooseEntry(0, &caption));
     ASSERT_EQ(plot->GetDataCount(), 3);
     EXPECT_EQ(plot->GetPlotData(2)->solution, s2);
     EXPECT_EQ(plot->GetPlotData(2)->defaultWidth, 1);
     EXPECT_EQ(s2->refCount, 1);
-    wxTEST_DIALOG(Command(plot, ID_PLOT_ADD_SOLUTION), ChooseEntry(-1, &caption));
+    wxTEST_DIALOG(Command(plot, PlotMenuAddSolution), ChooseEntry(-1, &caption));
     EXPECT_EQ(plot->GetDataCount(), 3);
 
     // Remove lists the data sets in order: remove the first solution.
-    wxTEST_DIALOG(Command(plot, ID_PLOT_REMOVE_SOLUTION), ChooseEntry(0, &caption));
+    wxTEST_DIALOG(Command(plot, PlotMenuRemoveSolution), ChooseEntry(0, &caption));
     ASSERT_EQ(plot->GetDataCount(), 2);
     EXPECT_EQ(plot->GetPlotData(1)->solution, s2);
-    wxTEST_DIALOG(Command(plot, ID_PLOT_REMOVE_SOLUTION), ChooseEntry(-1, &caption));
+    wxTEST_DIALOG(Command(plot, PlotMenuRemoveSolution), ChooseEntry(-1, &caption));
     EXPECT_EQ(plot->GetDataCount(), 2);
 }
 
