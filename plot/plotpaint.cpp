@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include <wx/dc.h>
+#include <wx/graphics.h>
 #include <wx/intl.h>
 
 #include "plot/axisticks.h"
@@ -335,6 +336,12 @@ void PlotWindow::DrawGridLine(wxDC& dc, const AxisScale& scale, double value, bo
 
 void PlotWindow::DrawGridLines(wxDC& dc, const AxisScale& scale)
 {
+    // Grid lines run along pixel rows and columns: smoothing would not
+    // change them, and drawing the dotted ones smoothed costs more than
+    // the rest of the paint.
+    wxGraphicsContext* gc = dc.GetGraphicsContext();
+    if (gc)
+        gc->SetAntialiasMode(wxANTIALIAS_NONE);
     const AxisWindow& win = WindowOf(scale);
     const double lo = win.minimum, hi = win.Maximum();
     wxPen pen(gridColour, 1, wxPENSTYLE_SOLID);
@@ -350,4 +357,6 @@ void PlotWindow::DrawGridLines(wxDC& dc, const AxisScale& scale)
             DrawGridLine(dc, scale, v, scale.IsLog());
     }
     dc.SetPen(wxNullPen);
+    if (gc)
+        gc->SetAntialiasMode(wxANTIALIAS_DEFAULT);
 }
