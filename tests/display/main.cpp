@@ -6,12 +6,21 @@
 
 #include <cstdio>
 
+#include "app/vamorapp.h"
+
 namespace {
 
-class TestApp : public wxApp
+// The application object the program's code reaches through wxGetApp, with
+// its task objects and palette but no window.
+class TestApp : public VamorApp
 {
 public:
-    bool OnInit() override { return true; }
+    bool OnInit() override
+    {
+        CreateTaskObjects();
+        InitPlotPalette();
+        return true;
+    }
 };
 
 }  // namespace
