@@ -2,11 +2,7 @@
 // notebook with its ids, Window menu and Mechanism guard.
 #include <gtest/gtest.h>
 
-#include <wx/dcmemory.h>
-#include <wx/dcscreen.h>
-#include <wx/image.h>
 #include <wx/menu.h>
-#include <wx/stdpaths.h>
 #include <wx/toolbar.h>
 #include <wx/uiaction.h>
 
@@ -15,6 +11,7 @@
 #include "model/expdata.h"
 #include "model/modeldescr.h"
 #include "model/reacttable.h"
+#include "screenshot.h"
 #include "support/recorder.h"
 
 namespace {
@@ -455,7 +452,8 @@ TEST_F(FrameTest, TabClickOnAnErroneousMechanism)
     sim.MouseMove(Book()->ClientToScreen(tab));
     wxYield();
     sim.MouseClick();
-    for (int i = 0; i < 20 && rec.messages.empty(); ++i) {
+    // Press and release both reach the notebook before it goes.
+    for (int i = 0; i < 30; ++i) {
         wxMilliSleep(10);
         wxYield();
     }
@@ -463,6 +461,8 @@ TEST_F(FrameTest, TabClickOnAnErroneousMechanism)
     EXPECT_EQ(rec.messages[0].message, wxT("There are errors\nin reaction data!"));
     EXPECT_EQ(Book()->GetSelection(), 0);
     EXPECT_EQ(CheckedPageItem(), wxT("Mechanism"));
+    sim.MouseMove(1200, 1000);  // out of the way of later windows
+    wxYield();
 }
 
 TEST_F(FrameTest, AboutBoxContents)
@@ -478,30 +478,8 @@ TEST_F(FrameTest, AboutBoxContents)
 // A picture of the main window for a person to look at.
 TEST_F(FrameTest, Screenshot)
 {
-    Frame()->SetStatusText(wxT("Welcome to Vamor!"), 0);
     Frame()->Raise();
-    for (int i = 0; i < 30; ++i) {
-        wxMilliSleep(10);
-        wxYield();
-    }
     Frame()->UpdateWindowUI();
     EXPECT_FALSE(Frame()->GetToolBar()->GetToolEnabled(IdStart));
-    for (int i = 0; i < 10; ++i) {
-        wxMilliSleep(10);
-        wxYield();
-    }
-    Frame()->Update();
-    const wxRect rect = Frame()->GetScreenRect();
-    wxBitmap shot(rect.width, rect.height);
-    {
-        wxScreenDC screen;
-        wxMemoryDC mem(shot);
-        mem.Blit(0, 0, rect.width, rect.height, &screen, rect.x, rect.y);
-    }
-    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
-        wxImage::AddHandler(new wxPNGHandler);
-    wxFileName out(wxStandardPaths::Get().GetExecutablePath());
-    out.RemoveLastDir();  // build/tests -> build
-    out.SetFullName(wxT("mainframe.png"));
-    EXPECT_TRUE(shot.ConvertToImage().SaveFile(out.GetFullPath(), wxBITMAP_TYPE_PNG));
+    EXPECT_TRUE(SaveScreenshot(Frame(), wxT("mainframe.png")));
 }

@@ -12,6 +12,7 @@
 
 #include "app/realcells.h"
 #include "model/cnumber.h"
+#include "screenshot.h"
 
 namespace {
 
@@ -182,6 +183,17 @@ TEST_F(CellsTest, CellTexts)
             << col;
         r->DecRef();
     }
+}
+
+// How the cells look: right-aligned, blank zeros, the table's formats.
+TEST_F(CellsTest, Screenshot)
+{
+    Make(new NumberTable({wxT("double:gz,-1,4"), wxT("double:gz,-1,4"), wxT("double:f,-1,2"),
+                          wxT("double:e,-1,4"), wxT("double:g")},
+                         {0.0, 1.23456789, 298.15, 6.02214076e23, -0.5}));
+    grid->SetColSize(3, 110);
+    frame->Show();
+    EXPECT_TRUE(SaveScreenshot(frame, wxT("realcells.png")));
 }
 
 // A table that gives only text: numbers are converted, anything else shown
