@@ -2,7 +2,7 @@
 BUILD ?= build
 JOBS  ?= $(shell nproc)
 
-.PHONY: all deps configure build test clean
+.PHONY: all deps configure build test run clean
 
 all: build
 
@@ -17,6 +17,11 @@ build: configure
 
 test: build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# Opens the program, with the first example task when there is one.
+run: build
+	@task=$$(ls examples/*.vam 2>/dev/null | head -n 1); \
+	exec $(BUILD)/vamor $$task
 
 clean:
 	rm -rf $(BUILD)

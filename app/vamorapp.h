@@ -20,6 +20,7 @@ class MainFrame;
 class ModelDescr;
 class RateTable;
 class ReactTable;
+class wxFileConfig;
 class wxFileInputStream;
 class wxInputStream;
 class wxLocale;
@@ -41,6 +42,13 @@ class VamorApp : public wxApp
 public:
     VamorApp();
     ~VamorApp() override;
+
+    // Start-up: settings file, locale, settings, palette, task objects, main
+    // window and the task file named on the command line.
+    bool OnInit() override;
+    // Shut-down: settings written and saved, task objects deleted, report
+    // file removed.
+    int OnExit() override;
 
     // The task objects live from start-up to exit; a new task empties them,
     // never replaces them.
@@ -130,6 +138,19 @@ public:
     signed char tableExportFormat = ExportTxt;
     signed char plotExportFormat = ExportTiff;
     wxArrayInt palette;
+
+private:
+    void InstallSettingsFile();
+    void SetUpLocale();
+    void ReadSettings(bool& maximize, long& width, long& height);
+    void WriteSettings();
+    void SaveSettingsFile();
+    void OpenCommandLineTask();
+    // Deletes solutions that are still listed, with a warning.
+    void ClearSolutions();
+    void RemoveReportFile();
+
+    wxFileConfig* m_fileConfig = nullptr;  // the settings file's configuration, when installed
 };
 
 wxDECLARE_APP(VamorApp);

@@ -1,0 +1,65 @@
+// The program's only top-level window: six menus, the tool bar, a two-field
+// status bar and the page notebook.
+#pragma once
+
+#include <wx/aboutdlg.h>
+#include <wx/frame.h>
+
+class PageManager;
+
+class MainFrame : public wxFrame
+{
+public:
+    MainFrame(const wxString& title, const wxPoint& pos, const wxSize& size);
+    ~MainFrame() override;
+
+    // Shows a notebook page (after a task was loaded at start-up).
+    void SelectPage(int page);
+    // "Vamor", or "<task file name.ext> - Vamor".
+    void UpdateTitle();
+
+    PageManager* notebook = nullptr;
+
+private:
+    void CreateMenus();
+    void CreateTools();
+
+    // File and Help menus.
+    void OnNew(wxCommandEvent& event);
+    void OnOpen(wxCommandEvent& event);
+    void OnSave(wxCommandEvent& event);
+    void OnSaveAs(wxCommandEvent& event);
+    void OnExport(wxCommandEvent& event);
+    void OnQuit(wxCommandEvent& event);
+    void OnAbout(wxCommandEvent& event);
+    void OnClose(wxCloseEvent& event);
+    // Calculation menu.
+    void OnStart(wxCommandEvent& event);
+    void OnConditions(wxCommandEvent& event);
+    // Edit, Window and Plot menus.
+    void OnEditRows(wxCommandEvent& event);
+    void OnExcludeInclude(wxCommandEvent& event);
+    void OnWindowMenu(wxCommandEvent& event);
+    void OnCloseTab(wxCommandEvent& event);
+    void OnCloseAllTabs(wxCommandEvent& event);
+    void OnShowLegend(wxCommandEvent& event);
+    void OnNewPlot(wxCommandEvent& event);
+    void OnPlotFormat(wxCommandEvent& event);
+    // Which commands are enabled.
+    void OnUpdateStart(wxUpdateUIEvent& event);
+    void OnUpdateCloseTab(wxUpdateUIEvent& event);
+    void OnUpdateCloseAll(wxUpdateUIEvent& event);
+    void OnUpdateShowLegend(wxUpdateUIEvent& event);
+    void OnUpdateNewPlot(wxUpdateUIEvent& event);
+    void OnUpdatePlotFormat(wxUpdateUIEvent& event);
+
+    wxDECLARE_EVENT_TABLE();
+};
+
+// What the About box shows.
+wxAboutDialogInfo MakeAboutInfo();
+
+// Window size of a first start, and the size recorded for a maximised or
+// iconised window.
+constexpr long DefaultFrameWidth = 734;
+constexpr long DefaultFrameHeight = 558;
