@@ -9,6 +9,7 @@
 #include "model/modeldescr.h"
 #include "model/notify.h"
 #include "model/reacttable.h"
+#include "plot/plotwindow.h"
 
 namespace {
 
@@ -16,6 +17,8 @@ constexpr int FixedPages = 3;
 
 int PageNumberOf(wxWindow* page)
 {
+    if (const PlotWindow* plot = dynamic_cast<PlotWindow*>(page))
+        return plot->GetPlotNumber();
     const NumberedPage* numbered = dynamic_cast<NumberedPage*>(page);
     return numbered ? numbered->GetPageNumber() : 0;
 }

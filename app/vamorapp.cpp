@@ -20,6 +20,7 @@
 #include "model/reacttable.h"
 #include "model/safefile.h"
 #include "model/taskmark.h"
+#include "plot/plotwindow.h"
 
 // The accessor only; the start-up file registers the application factory.
 VamorApp& wxGetApp()
@@ -144,12 +145,6 @@ void RefreshView(wxGridTableBase* table)
         grid->ForceRefresh();
 }
 
-// The plots are numbered from 1 again after a new task.
-void ResetPlotCounter()
-{
-    // The plot window keeps its own counter; reset it here once plots exist.
-}
-
 }  // namespace
 
 bool VamorApp::OnInit()
@@ -176,6 +171,14 @@ bool VamorApp::OnInit()
     if (maximize)
         mainFrame->Maximize();
     mainFrame->Show();
+
+    // A load empties the task as New does and refills the Experiment
+    // page's species choice from the model it read.
+    resetTaskHook = [](VamorApp& app) { app.NewTask(); };
+    afterLoadHook = [](VamorApp& app) {
+        if (app.mainFrame && app.mainFrame->notebook)
+            app.mainFrame->notebook->RefillExperimentChoice();
+    };
 
     OpenCommandLineTask();
     return true;
@@ -295,7 +298,7 @@ int VamorApp::OnExit()
     delete locale;
     locale = nullptr;
 
-    RemoveReportFile();
+    CloseInverseReport();
     // The toolkit deletes the global configuration.
     wxApp::OnExit();
     m_fileConfig = nullptr;
@@ -332,18 +335,6 @@ void VamorApp::ClearSolutions()
     ShowMessage(wxT("Warning: ODE solutions were not cleared"), wxT("Message"), wxOK | wxCENTRE);
 }
 
-void VamorApp::RemoveReportFile()
-{
-    // The report stream owns the descriptor: closing it closes the file.
-    reportFile.Detach();
-    if (reportStream) {
-        std::fclose(reportStream);
-        reportStream = nullptr;
-    }
-    if (!reportFileName.empty() && wxFileExists(reportFileName))
-        wxRemoveFile(reportFileName);
-}
-
 void VamorApp::NewTask()
 {
     if (mainFrame) {
@@ -352,20 +343,14 @@ void VamorApp::NewTask()
         wxCommandEvent closeAll(wxEVT_MENU, IdCloseAll);
         mainFrame->ProcessWindowEvent(closeAll);
     }
-    flags = 0;
-    description.clear();
-
-    mechanism->Reset();
+    // The task objects, description and flags emptied, the mark cleared.
+    ResetTaskData();
     RefreshView(mechanism);
-    model->Reset();
     RefreshView(model);
-    experiment->Reset();
     if (mainFrame && mainFrame->notebook)
         mainFrame->notebook->RefillExperimentChoice();
-    conditions->Reset();
 
     ClearSolutions();
     ResetSolutionCounter();
     ResetPlotCounter();
-    ClearTaskChanged();
 }

@@ -148,7 +148,6 @@ private:
     void OpenCommandLineTask();
     // Deletes solutions that are still listed, with a warning.
     void ClearSolutions();
-    void RemoveReportFile();
 
     wxFileConfig* m_fileConfig = nullptr;  // the settings file's configuration, when installed
 };

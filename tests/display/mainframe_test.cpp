@@ -381,9 +381,9 @@ TEST_F(FrameTest, PageIdSlots)
 TEST_F(FrameTest, MechanismGuardKeepsAnErroneousMechanism)
 {
     VamorApp& app = *session.app;
+    MessageRecorder rec;  // the typing error rings the bell
     app.mechanism->SetValue(0, ReactColText, wxT("A + = B"));
     ASSERT_FALSE(app.mechanism->IsValid());
-    MessageRecorder rec;
     Book()->SetSelection(1);
     EXPECT_EQ(Book()->GetSelection(), 0);
     EXPECT_EQ(CheckedPageItem(), wxT("Mechanism"));
@@ -433,7 +433,10 @@ TEST_F(FrameTest, MechanismGuardUpdatesConstants)
 // A tab click runs the same guard as the program's own page changes.
 TEST_F(FrameTest, TabClickOnAnErroneousMechanism)
 {
-    session.app->mechanism->SetValue(0, ReactColText, wxT("A + = B"));
+    {
+        MessageRecorder typing;  // the typing error rings the bell
+        session.app->mechanism->SetValue(0, ReactColText, wxT("A + = B"));
+    }
     Frame()->Raise();
     for (int i = 0; i < 20; ++i)
         wxYield();
