@@ -216,20 +216,8 @@ void MainFrame::UpdateTitle()
         SetTitle(file.GetFullName() + wxT(" - ") + ProductName);
 }
 
-// The file commands, Start, Conditions, the grid commands and the plot
-// commands are handled here once the pages and plots they act on exist.
-void MainFrame::OnNew(wxCommandEvent&) {}
-void MainFrame::OnOpen(wxCommandEvent&) {}
-void MainFrame::OnSave(wxCommandEvent&) {}
-void MainFrame::OnSaveAs(wxCommandEvent&) {}
-void MainFrame::OnExport(wxCommandEvent&) {}
-void MainFrame::OnStart(wxCommandEvent&) {}
-void MainFrame::OnConditions(wxCommandEvent&) {}
-void MainFrame::OnEditRows(wxCommandEvent&) {}
-void MainFrame::OnExcludeInclude(wxCommandEvent&) {}
-void MainFrame::OnShowLegend(wxCommandEvent&) {}
-void MainFrame::OnNewPlot(wxCommandEvent&) {}
-void MainFrame::OnPlotFormat(wxCommandEvent&) {}
+// The file, calculation, grid and plot commands have files of their own:
+// filecommands.cpp, calccommands.cpp, editcommands.cpp, plotcommands.cpp.
 
 void MainFrame::OnQuit(wxCommandEvent&)
 {
