@@ -104,16 +104,6 @@ void SelectByText(wxChoice* choice, const wxString& text)
     choice->SetSelection(found);
 }
 
-// Validation and transfer reach the controls on the notebook pages and in
-// the group boxes.
-void ValidateRecursively(wxWindow* window)
-{
-    window->SetExtraStyle(window->GetExtraStyle() | wxWS_EX_VALIDATE_RECURSIVELY);
-    for (wxWindow* child : window->GetChildren())
-        if (!child->IsTopLevel())
-            ValidateRecursively(child);
-}
-
 }  // namespace
 
 wxBEGIN_EVENT_TABLE(PlotDialog, wxDialog)
@@ -146,6 +136,8 @@ PlotDialog::PlotDialog(wxWindow* parent, wxWindowID id, const wxString& title, P
       pages(pageManager)
 {
     dataSets.DeleteContents(true);
+    // Validation and transfer reach the controls on the notebook pages.
+    SetExtraStyle(GetExtraStyle() | wxWS_EX_VALIDATE_RECURSIVELY);
 
     wxBoxSizer* top = new wxBoxSizer(wxVERTICAL);
     plotChoice = MakeChoice(this, IdPlotChoice, 96, {});
@@ -172,7 +164,6 @@ PlotDialog::PlotDialog(wxWindow* parent, wxWindowID id, const wxString& title, P
     top->Add(buttons, 0, wxEXPAND | wxALL, 5);
 
     SetSizer(top);
-    ValidateRecursively(this);
 
     // The plot to edit: the shown page when it is a plot, else the last plot.
     const int shown = pages->GetSelection();

@@ -179,10 +179,18 @@ TEST_F(PlotMenuTest, OneLegendPerPlot)
     EXPECT_FALSE(legend->IsShown());
 
     // Closing the page takes its legend with it.
+    auto legends = [] {
+        int n = 0;
+        for (wxWindow* w : wxTopLevelWindows)
+            if (w->GetId() == IdLegend)
+                ++n;
+        return n;
+    };
+    EXPECT_EQ(legends(), 2);
     Book()->SetSelection(size_t(Book()->FindPageById(second->GetId())));
     Command(IdCloseTab);
     wxTheApp->ProcessIdle();
-    EXPECT_EQ(Book()->FindPageById(IdLegend), -1);
+    EXPECT_EQ(legends(), 1);
 }
 
 TEST_F(PlotMenuTest, NewPlotOpensTheDialogOnTheNewPage)

@@ -7,6 +7,7 @@
 #include <wx/clrpicker.h>
 #include <wx/grid.h>
 #include <wx/notebook.h>
+#include <wx/uiaction.h>
 
 #include "plot/curvestable.h"
 #include "plotdialog_driver.h"
@@ -434,6 +435,28 @@ TEST_F(PlotFormatDialogTest, CurveColourFromTheColourDialog)
         return TryOK(d);
     });
     EXPECT_EQ(plot->GetPlotData(0)->GetColour(1), red);
+}
+
+TEST_F(PlotFormatDialogTest, DoubleClickOnASwatchWithTheMouse)
+{
+    PlotWindow* plot = AddPlotPage({new PlotData(Decay())});
+    const wxColour navy(0, 0, 128);
+    Format([&](PlotDialog& d) {
+        d.Show();
+        Settle();
+        wxGrid* grid = Control<wxGrid>(d, IdCurvesGrid);
+        const wxRect cell = grid->CellToRect(0, CurvesTable::ColColour);
+        wxUIActionSimulator sim;
+        sim.MouseMove(grid->GetGridWindow()->ClientToScreen(cell.GetPosition() + cell.GetSize() / 2));
+        Settle();
+        wxColour offered;
+        wxTEST_DIALOG({ sim.MouseDblClick(); Settle(); }, ExpectColour(navy, &offered));
+        EXPECT_EQ(offered, plot->GetPlotData(0)->GetColour(0));
+        sim.MouseMove(1200, 1000);  // out of the way of later windows
+        d.Hide();
+        return TryOK(d);
+    });
+    EXPECT_EQ(plot->GetPlotData(0)->GetColour(0), navy);
 }
 
 TEST_F(PlotFormatDialogTest, PlotRegionColours)
