@@ -508,7 +508,9 @@ int PlotDialog::SourceFromChoice(wxChoice* choice, int entry) const
     int index = 0;
     for (const PlotData* d : dataSets) {
         if (DataSetLabel(*d) == text)
-            return index;
+            // The only data set stands for all of them, so that a solution
+            // added later (overlapping plots) still sets the automatic range.
+            return dataSets.size() == 1 ? -1 : index;
         ++index;
     }
     return -1;

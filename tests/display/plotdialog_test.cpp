@@ -209,7 +209,15 @@ TEST_F(PlotFormatDialogTest, OneDataSetOffersNoAllSolutions)
         EXPECT_FALSE(IsEnabled(d, IdAddData));  // nothing else to show
         return TryOK(d);
     });
-    EXPECT_EQ(plot->xRangeSet, 0);
+    // The single source is kept as "all": a solution added afterwards,
+    // as overlapping plots do, widens the automatic range.
+    EXPECT_EQ(plot->xRangeSet, -1);
+    EXPECT_EQ(plot->yRangeSet, -1);
+    plot->AddPlotData(new PlotData(AddSolution({"A", "B"}, Times(0, 20, 20),
+                                               [](int, double) { return 5.0; })));
+    Render(plot);
+    EXPECT_GE(plot->xWindow.Maximum(), 20.0);
+    EXPECT_GE(plot->yWindow.Maximum(), 5.0);
 }
 
 // A selection that names no entry stands for no particular choice; its
