@@ -35,8 +35,7 @@ CondDialog::CondDialog(wxWindow* parent, wxWindowID id, const wxString& title,
                wxT("dialog")),
       m_table(new TimeTable)
 {
-    if (conditions)
-        SetConditions(*conditions);
+    SetConditions(conditions);
     SetSizeHints(wxDefaultSize, wxDefaultSize);
 
     wxBoxSizer* top = new wxBoxSizer(wxVERTICAL);

@@ -73,7 +73,7 @@ ExpDataWindow::ExpDataWindow(wxWindow* parent, wxWindowID id, const wxPoint& pos
     controls->Add(m_add, 0, centred, 5);
     controls->Add(24, 0, 0);
     controls->Add(new wxStaticText(this, wxID_ANY, _("Weight factor"), wxDefaultPosition,
-                                   wxDefaultSize, wxST_NO_AUTORESIZE, wxT("staticText")),
+                                   wxDefaultSize, 0, wxT("staticText")),
                   0, centred, 5);
     m_weightField = new wxTextCtrl(this, IdWeightText, wxEmptyString, wxDefaultPosition,
                                    wxDefaultSize, wxTE_RIGHT, wxRealValidator(0, &m_weight),

@@ -52,7 +52,7 @@ ModelWindow::ModelWindow(wxWindow* parent, wxWindowID id, const wxPoint& pos, co
 
     const int centred = wxALL | wxALIGN_CENTER_VERTICAL;
     controls->Add(new wxStaticText(this, wxID_ANY, _("Additional reagent"), wxDefaultPosition,
-                                   wxDefaultSize, wxST_NO_AUTORESIZE, wxT("staticText")),
+                                   wxDefaultSize, 0, wxT("staticText")),
                   0, centred, 5);
     m_reagent = new wxTextCtrl(this, IdReagentText, wxEmptyString, wxDefaultPosition,
                                wxSize(116, -1), 0, wxDefaultValidator, wxT("text"));
@@ -114,6 +114,8 @@ int ModelWindow::LastColumnWidth(int clientWidth)
 void ModelWindow::OnSize(wxSizeEvent& event)
 {
     event.Skip();
+    if (!m_rates)
+        return;  // still being built
     const int width = LastColumnWidth(GetClientSize().x);
     m_species->SetColSize(5, width);
     m_rates->SetColSize(2, width);
