@@ -9,6 +9,7 @@
 #include <wx/choice.h>
 #include <wx/grid.h>
 #include <wx/textctrl.h>
+#include <wx/uiaction.h>
 
 #include "app/expdatawindow.h"
 #include "app/ids.h"
@@ -265,6 +266,32 @@ TEST_F(ExperimentPageTest, LeavingTheWeightFieldStoresTheWeight)
     EXPECT_FALSE(IsTaskChanged());
 }
 
+TEST_F(ExperimentPageTest, TypingAWeightAndClickingTheGridStoresIt)
+{
+    BuildModel();
+    Fill({"A", "B"}, 3);
+    Choose(wxT("B"));
+    page->ShowWeight();
+    ASSERT_TRUE(Enabled(IdWeightText));
+    wxTextCtrl* field = page->GetWeightField();
+    field->SetFocus();
+    field->SelectAll();
+    wxYield();
+    wxUIActionSimulator sim;
+    sim.Text("3");
+    wxYield();
+    const wxRect cell = grid->CellToRect(1, 0);
+    sim.MouseMove(grid->GetGridWindow()->ClientToScreen(cell.GetPosition() + wxPoint(5, 5)));
+    sim.MouseClick();
+    for (int i = 0; i < 50 && table->columns[1].weight != 3.0; ++i) {
+        wxMilliSleep(10);
+        wxYield();
+    }
+    EXPECT_EQ(table->columns[1].weight, 3.0);
+    EXPECT_EQ(table->columns[0].weight, 1.0);
+    EXPECT_TRUE(IsTaskChanged());
+}
+
 TEST_F(ExperimentPageTest, AutoWeightingIsAChangeOfTheTask)
 {
     BuildModel();
@@ -400,16 +427,29 @@ TEST_F(ExperimentPageTest, ExcludeAndIncludeBySelection)
     }
 }
 
-TEST_F(ExperimentPageTest, Screenshot)
+TEST_F(ExperimentPageTest, LoadedTaskFillsThePage)
 {
-    BuildModel();
-    Fill({"A", "C"}, 8);
-    table->rows[2].time.flags |= ExpExcluded;
-    table->rows[5].values[1].flags |= ExpExcluded;
-    table->columns[1].weight = 2;
-    page->RefillChoice(session.app->model->species);
+    wxFileName file(wxString::FromUTF8(__FILE__));
+    file.RemoveLastDir();
+    file.RemoveLastDir();
+    file.AppendDir(wxT("examples"));
+    file.SetFullName(wxT("fit.vam"));
+    ASSERT_TRUE(session.app->LoadTask(file.GetFullPath()));
+    EXPECT_FALSE(IsTaskChanged());  // loads are no edits
+    const wxArrayString names = page->GetChoice()->GetStrings();
+    EXPECT_EQ(std::vector<wxString>(names.begin(), names.end()),
+              std::vector<wxString>({"A", "B", "C"}));
+    EXPECT_EQ(grid->GetNumberCols(), 3);
+    EXPECT_FALSE(page->GetAutoWeighting()->GetValue());
+    EXPECT_EQ(page->GetWeightField()->GetValue(), wxT("1"));
     Choose(wxT("C"));
     page->ShowWeight();
     EXPECT_EQ(page->GetWeightField()->GetValue(), wxT("2"));
+    EXPECT_TRUE(Enabled(IdWeightText));
+    EXPECT_FALSE(IsTaskChanged());
+
+    table->rows[2].time.flags |= ExpExcluded;
+    table->rows[4].values[1].flags |= ExpExcluded;
+    session.Notebook()->SetSelection(2);
     EXPECT_TRUE(SaveScreenshot(session.Frame(), wxT("page-experiment.png")));
 }
