@@ -35,10 +35,7 @@ CondDialog::CondDialog(wxWindow* parent, wxWindowID id, const wxString& title,
                wxT("dialog")),
       m_table(new TimeTable)
 {
-    // The fields sit in static boxes, whose children are the dialog's too.
-    SetExtraStyle(GetExtraStyle() | wxWS_EX_VALIDATE_RECURSIVELY);
-    if (conditions)
-        SetConditions(*conditions);
+    SetConditions(conditions);
     SetSizeHints(wxDefaultSize, wxDefaultSize);
 
     wxBoxSizer* top = new wxBoxSizer(wxVERTICAL);

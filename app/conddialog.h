@@ -23,6 +23,16 @@ public:
     // After OK: the edited values back into the conditions; a change of
     // anything the task file stores marks the conditions modified.
     void GetConditions(Conditions& conditions);
+    void SetConditions(const Conditions* conditions)
+    {
+        if (conditions)
+            SetConditions(*conditions);
+    }
+    void GetConditions(Conditions* conditions)
+    {
+        if (conditions)
+            GetConditions(*conditions);
+    }
 
     wxTextCtrl* GetTemperatureField(int i) const { return m_tField[i]; }
     wxCheckBox* GetOverlappingBox() const { return m_overlapping; }

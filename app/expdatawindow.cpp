@@ -73,7 +73,7 @@ ExpDataWindow::ExpDataWindow(wxWindow* parent, wxWindowID id, const wxPoint& pos
     controls->Add(m_add, 0, centred, 5);
     controls->Add(24, 0, 0);
     controls->Add(new wxStaticText(this, wxID_ANY, _("Weight factor"), wxDefaultPosition,
-                                   wxDefaultSize, wxST_NO_AUTORESIZE, wxT("staticText")),
+                                   wxDefaultSize, 0, wxT("staticText")),
                   0, centred, 5);
     m_weightField = new wxTextCtrl(this, IdWeightText, wxEmptyString, wxDefaultPosition,
                                    wxDefaultSize, wxTE_RIGHT, wxRealValidator(0, &m_weight),
@@ -105,6 +105,9 @@ ExpDataWindow::ExpDataWindow(wxWindow* parent, wxWindowID id, const wxPoint& pos
     m_grid->SetRowLabelAlignment(wxALIGN_CENTRE, wxALIGN_CENTRE);
     m_grid->SetDefaultCellAlignment(wxALIGN_RIGHT, wxALIGN_CENTRE);
     wxBoxSizer* gridBox = new wxBoxSizer(wxVERTICAL);
+    // The grid's best size holds every row: it would push its scroll bars
+    // off the page.
+    m_grid->SetMinSize(wxSize(0, 0));
     gridBox->Add(m_grid, 1, wxEXPAND | wxALL, 5);
     page->Add(gridBox, 1, wxEXPAND, 0);
 

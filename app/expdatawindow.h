@@ -70,11 +70,11 @@ private:
     void OnUpdateWeight(wxUpdateUIEvent& event);
     void OnUpdateGrid(wxUpdateUIEvent& event);
 
-    wxChoice* m_choice;
-    wxButton* m_add;
-    wxTextCtrl* m_weightField;
-    wxCheckBox* m_auto;
-    wxGrid* m_grid;
+    wxChoice* m_choice = nullptr;
+    wxButton* m_add = nullptr;
+    wxTextCtrl* m_weightField = nullptr;
+    wxCheckBox* m_auto = nullptr;
+    wxGrid* m_grid = nullptr;
     double m_weight = 1.0;
 
     wxDECLARE_EVENT_TABLE();

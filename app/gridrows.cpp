@@ -13,6 +13,14 @@ std::vector<int> Sorted(const wxArrayInt& rows)
     return sorted;
 }
 
+// The rows are about to move under an open editor: its text goes to the
+// row it was typed in first (the grid's own row operations do the same).
+void CloseEditor(wxGrid* grid)
+{
+    if (grid->IsCellEditControlEnabled())
+        grid->DisableCellEditControl();
+}
+
 }  // namespace
 
 std::vector<RowRun> PlanRowInsertion(wxArrayInt rows)
@@ -43,6 +51,7 @@ void InsertSelectedRows(wxGrid* grid)
 {
     const wxArrayInt rows = grid->GetSelectedRows();
     if (!rows.empty()) {
+        CloseEditor(grid);
         grid->ClearSelection();
         wxGridTableBase* const table = grid->GetTable();
         for (const RowRun& run : PlanRowInsertion(rows))
@@ -55,6 +64,7 @@ void DeleteSelectedRows(wxGrid* grid)
 {
     const wxArrayInt rows = grid->GetSelectedRows();
     if (!rows.empty()) {
+        CloseEditor(grid);
         grid->ClearSelection();
         wxGridTableBase* const table = grid->GetTable();
         for (int row : PlanRowDeletion(rows))

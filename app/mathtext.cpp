@@ -32,6 +32,13 @@ StaticMathText::StaticMathText(wxWindow* parent, wxWindowID id, const wxString& 
     SetInitialSize(size);
 }
 
+void StaticMathText::SetLabel(const wxString& label)
+{
+    wxControl::SetLabel(label);
+    InvalidateBestSize();
+    Refresh();
+}
+
 wxFont StaticMathText::GetSmallFont() const
 {
     wxFont small = GetFont();

@@ -33,6 +33,10 @@ public:
     // Paints the background and the label.
     void Draw(wxDC& dc, const wxSize& client);
 
+    void SetLabel(const wxString& label) override;
+    // A label: the focus passes it by.
+    bool AcceptsFocus() const override { return false; }
+
 protected:
     wxSize DoGetBestSize() const override;
 

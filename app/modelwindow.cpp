@@ -52,7 +52,7 @@ ModelWindow::ModelWindow(wxWindow* parent, wxWindowID id, const wxPoint& pos, co
 
     const int centred = wxALL | wxALIGN_CENTER_VERTICAL;
     controls->Add(new wxStaticText(this, wxID_ANY, _("Additional reagent"), wxDefaultPosition,
-                                   wxDefaultSize, wxST_NO_AUTORESIZE, wxT("staticText")),
+                                   wxDefaultSize, 0, wxT("staticText")),
                   0, centred, 5);
     m_reagent = new wxTextCtrl(this, IdReagentText, wxEmptyString, wxDefaultPosition,
                                wxSize(116, -1), 0, wxDefaultValidator, wxT("text"));
@@ -77,6 +77,9 @@ ModelWindow::ModelWindow(wxWindow* parent, wxWindowID id, const wxPoint& pos, co
     for (int c = 0; c < 6; ++c)
         m_species->SetColSize(c, SpeciesColumnWidths[c]);
     DisableDragging(m_species);
+    // The grids' best sizes hold every row: they would share the page
+    // unevenly and push their scroll bars off it.
+    m_species->SetMinSize(wxSize(0, 0));
     speciesRow->Add(m_species, 1, wxEXPAND | wxALL, 5);
     page->Add(speciesRow, 1, wxEXPAND, 0);
 
@@ -90,6 +93,7 @@ ModelWindow::ModelWindow(wxWindow* parent, wxWindowID id, const wxPoint& pos, co
     for (int c = 0; c < 3; ++c)
         m_rates->SetColSize(c, RateColumnWidths[c]);
     DisableDragging(m_rates);
+    m_rates->SetMinSize(wxSize(0, 0));
     rateRow->Add(m_rates, 1, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, 5);
     page->Add(rateRow, 1, wxEXPAND, 0);
 
@@ -110,6 +114,8 @@ int ModelWindow::LastColumnWidth(int clientWidth)
 void ModelWindow::OnSize(wxSizeEvent& event)
 {
     event.Skip();
+    if (!m_rates)
+        return;  // still being built
     const int width = LastColumnWidth(GetClientSize().x);
     m_species->SetColSize(5, width);
     m_rates->SetColSize(2, width);

@@ -40,11 +40,11 @@ private:
     // recompiled, the Experiment page's species choice refilled.
     void SpeciesChanged();
 
-    wxGrid* m_species;
-    wxGrid* m_rates;
-    wxTextCtrl* m_reagent;
-    wxButton* m_add;
-    wxButton* m_delete;
+    wxGrid* m_species = nullptr;
+    wxGrid* m_rates = nullptr;
+    wxTextCtrl* m_reagent = nullptr;
+    wxButton* m_add = nullptr;
+    wxButton* m_delete = nullptr;
 
     wxDECLARE_EVENT_TABLE();
 };

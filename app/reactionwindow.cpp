@@ -56,6 +56,9 @@ ReactionWindow::ReactionWindow(wxWindow* parent, wxWindowID id, const wxPoint& p
     m_grid->EnableDragColMove(false);
     m_grid->EnableDragColSize(false);
     m_grid->EnableDragRowSize(false);
+    // The grid's best size holds every row: it would push its scroll bars
+    // off the page.
+    m_grid->SetMinSize(wxSize(0, 0));
     page->Add(m_grid, 1, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, 5);
 
     SetSizer(page, true);

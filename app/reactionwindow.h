@@ -25,7 +25,7 @@ private:
     // Exclude or include the selected whole rows, else the cursor's row.
     void SetDisabled(bool disabled);
 
-    wxGrid* m_grid;
+    wxGrid* m_grid = nullptr;
 
     wxDECLARE_EVENT_TABLE();
 };

@@ -1,11 +1,26 @@
 #include "app/solutionwindow.h"
 
+#include <algorithm>
+
 #include "app/ids.h"
 #include "app/realcells.h"
 #include "app/vamorapp.h"
 #include "model/cnumber.h"
 #include "model/modeldescr.h"
 #include "model/solution.h"
+
+namespace {
+
+// The usual width, or more where the system's font needs it to show the
+// widest number whole.
+int FitWidth(wxWindow* window, int width, const wxFont& font, const wxString& widest)
+{
+    int w = 0, h = 0;
+    window->GetTextExtent(widest, &w, &h, nullptr, nullptr, &font);
+    return std::max(width, w + 6);
+}
+
+}  // namespace
 
 SolutionTable::SolutionTable(Solution* solution) : m_solution(solution)
 {
@@ -132,8 +147,9 @@ SolutionWindow::SolutionWindow(wxWindow* parent, wxWindowID id, Solution* soluti
                         wxSUNKEN_BORDER | wxHSCROLL | wxVSCROLL, wxT("grid"));
     m_grid->SetTable(&m_table, false, wxGrid::wxGridSelectCells);
     RegisterRealCellTypes(m_grid);
-    m_grid->SetDefaultColSize(80, true);
-    m_grid->SetRowLabelSize(76);
+    m_grid->SetDefaultColSize(FitWidth(m_grid, 80, m_grid->GetDefaultCellFont(), wxT("-0.0000e-00")),
+                              true);
+    m_grid->SetRowLabelSize(FitWidth(m_grid, 76, m_grid->GetLabelFont(), wxT("-0.000e-00")));
     m_grid->SetColLabelSize(24);
     m_grid->SetRowLabelAlignment(wxALIGN_CENTRE, wxALIGN_CENTRE);
     m_grid->EnableDragColMove(false);

@@ -72,7 +72,7 @@ private:
     Solution* m_solution;
     bool m_holdsReference;
     SolutionTable m_table;
-    wxGrid* m_grid;
+    wxGrid* m_grid = nullptr;
 
     wxDECLARE_EVENT_TABLE();
 };

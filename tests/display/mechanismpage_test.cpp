@@ -6,6 +6,7 @@
 
 #include <wx/dcmemory.h>
 #include <wx/grid.h>
+#include <wx/textctrl.h>
 
 #include "app/gridrows.h"
 #include "app/ids.h"
@@ -169,6 +170,24 @@ TEST_F(MechanismPageTest, RowCommandsOnSelectedRowsOrTheCursor)
         const bool changes = c.layout != same || c.disabled != c.disabledBefore;
         EXPECT_EQ(IsTaskChanged(), changes);
     }
+}
+
+TEST_F(MechanismPageTest, TextBeingTypedStaysInItsRow)
+{
+    wxGrid* grid = page->GetGrid();
+    grid->SetGridCursor(5, 0);
+    grid->EnableCellEditControl();
+    ASSERT_TRUE(grid->IsCellEditControlEnabled());
+    wxGridCellEditor* cellEditor = grid->GetCellEditor(5, 0);
+    wxTextCtrl* editor = wxDynamicCast(cellEditor->GetControl(), wxTextCtrl);
+    cellEditor->DecRef();
+    ASSERT_NE(editor, nullptr);
+    editor->SetValue(wxT("X = Y"));
+    grid->SelectRow(2, true);
+    Command(IdInsertRow);
+    EXPECT_FALSE(grid->IsCellEditControlEnabled());
+    EXPECT_EQ(table->GetValue(6, ReactColText), wxT("X = Y"));
+    EXPECT_EQ(table->GetValue(5, ReactColText), texts[4]);
 }
 
 TEST_F(MechanismPageTest, ExcludingLeavesCommentsAndBlankRows)
