@@ -437,6 +437,54 @@ TEST(ReactSection, EquationTextIsEscaped)
     EXPECT_EQ(ExpectRoundTrip(table), "<Reactions>\n\nA\\, B = C\n");
 }
 
+// A comment or an emptied line has no number fields: an error left from the
+// reaction it replaced, or a file line with fields but no equation, must not
+// make the mechanism faulty, which the file could not show once saved.
+TEST(ReactSection, OnlyReactionLinesCanBeInError)
+{
+    struct Case
+    {
+        const char* line;     // read from a file
+        const char* typed;    // then typed over it, unless null
+        const char* written;  // the section as written
+    };
+    const Case cases[] = {
+        {"A = B, k = 1.5x", "# note", "# note\nB = C\n"},
+        {"A = B, k = 1, y, z", "  # note", "# note\nB = C\n"},
+        {"A = B, k = 1.5x", "", "\nB = C\n"},
+        {", k = x", nullptr, "\nB = C\n"},
+        {", k = 2, y", nullptr, "\nB = C\n"},
+    };
+    MessageRecorder recorder;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        ReactTable table;
+        Read(table, wxString(c.line) + "\nB = C\n");
+        if (c.typed)
+            table.SetValue(0, ReactColText, c.typed);
+        EXPECT_TRUE(table.IsValid());
+        const wxString text = Written(table);
+        EXPECT_EQ(text, wxString("<Reactions>\n\n") + c.written);
+        ReactTable back;
+        Read(back, text);
+        EXPECT_TRUE(back.IsValid());
+    }
+
+    // Nor can a value the grid could not take in a comment's cell.
+    ReactTable table;
+    Read(table, "# note\n");
+    table.SetValueAsDouble(0, ReactColA, HUGE_VAL);
+    EXPECT_TRUE(table.IsValid());
+    // A reaction typed over the comment later has the values back, and
+    // the error with them.
+    Read(table, "A = B, k = 2, x\n");
+    table.SetValue(0, ReactColText, "# note");
+    EXPECT_TRUE(table.IsValid());
+    table.SetValue(0, ReactColText, "A = C");
+    EXPECT_FALSE(table.IsValid());
+    EXPECT_EQ(ExpectRoundTrip(table), "<Reactions>\n\nA = C, k = 2, x\n");
+}
+
 // Fixing a field in the grid drops the text typed for it.
 TEST(ReactSection, FixedFieldIsWrittenAsANumber)
 {
