@@ -5,6 +5,7 @@
 
 #include <wx/arrstr.h>
 #include <wx/intl.h>
+#include <wx/mstream.h>
 #include <wx/sstream.h>
 #include <wx/txtstrm.h>
 
@@ -141,7 +142,9 @@ bool LoadTaskFile(const wxString& fileName, TaskFileKind kind, TaskData& task,
     const bool wasChanged = IsTaskChanged();
     bool ok;
     {
-        wxStringInputStream raw(text);
+        // Over the text's whole length: a NUL byte in the file is text too.
+        const wxScopedCharBuffer utf8 = text.utf8_str();
+        wxMemoryInputStream raw(utf8.data(), utf8.length());
         wxTextInputStream in(raw, wxT(","), wxConvUTF8);
         LoadStreamScope scope(task.loadStream, raw);
         if (hooks.resetTask)

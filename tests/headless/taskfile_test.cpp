@@ -414,6 +414,28 @@ TEST_F(TaskFileTest, EncodingsAndLineEnds)
     EXPECT_EQ(mixed.model.equations[0].initConc, 5.0);
 }
 
+// A NUL byte is text like any other: it neither ends a line nor the file.
+TEST_F(TaskFileTest, NulCharactersAreKept)
+{
+    const char text[] = "#a\0b\n"
+                        "\n<Reactions>\n\n# c\0d\nA = B, k = 2\n"
+                        "\n<Initial concentrations>\n\n"
+                        "\n<Temperature>\n\n298.15, 0, 0\n"
+                        "\n<Time grid>\n\n0 (auto) 1\n"
+                        "\n<End of data>\n";
+    const std::string file(text, sizeof text - 1);
+    TaskObjects objects;
+    const LoadResult r = Load(objects, file);
+    EXPECT_TRUE(r.ok);
+    EXPECT_TRUE(r.messages.empty());
+    EXPECT_EQ(objects.description, wxString(L"#a\0b\n", 5));
+    EXPECT_EQ(objects.mechanism.lastUsedRow, 1);
+    EXPECT_EQ(objects.mechanism.GetRow(0).GetText(), wxString(L"# c\0d", 5));
+    EXPECT_EQ(objects.mechanism.GetRow(1).A, 2.0);
+    ASSERT_TRUE(SaveTaskFile(Path("saved.vam"), objects.task));
+    EXPECT_EQ(ReadBytes(Path("saved.vam")), file);
+}
+
 TEST_F(TaskFileTest, DosFileInCodePage866)
 {
     // "; Опыт" then a reaction, in code page 866.
