@@ -524,11 +524,6 @@ const char* const KeptText =
     "\n<Nonstandard equations>\n\n[C] : steady\n[X] = [A]*2\n"
     "\n<Initial concentrations>\n\n[A] = 0.5\n[X] = 3\n[Q] = 1\n";
 
-const char* const KeptMessage =
-    "The model is not built from the reactions yet:\n"
-    "its nonstandard equations and initial concentrations\n"
-    "are kept and take effect when it is built.";
-
 }  // namespace
 
 // A task saved with an error in a reaction line has no model when it is
@@ -542,7 +537,7 @@ TEST(ModelSections, LinesAreKeptUntilTheModelIsBuilt)
     MessageRecorder recorder;
     EXPECT_EQ(ReadSections(model, KeptText), "<EOF>");
     ASSERT_EQ(recorder.messages.size(), 1u);  // once for both sections
-    EXPECT_EQ(recorder.messages[0].message, KeptMessage);
+    EXPECT_EQ(recorder.messages[0].message, KeptLinesMessage);
     EXPECT_EQ(recorder.messages[0].caption, "Message");
     EXPECT_EQ(model.speciesCount, 1);  // the hand-added X
     EXPECT_EQ(WriteSections(model), KeptText);
@@ -569,6 +564,46 @@ TEST(ModelSections, LinesAreKeptUntilTheModelIsBuilt)
     ReadSections(model, KeptText);
     EXPECT_EQ(recorder.messages.size(), 2u);
     EXPECT_EQ(WriteSections(model), KeptText);
+}
+
+// Blanks typed around an expression are not kept (the file cannot keep them
+// for one that does not compile), and "[B] = " of a species whose expression
+// is still empty is written back as it is, also by a model that is not
+// built and keeps its lines.
+TEST(ModelSections, TypedExpressionsReadBackAsWritten)
+{
+    struct Case
+    {
+        const char* typed;
+        const char* line;
+        bool valid;
+    };
+    const Case cases[] = {
+        {"  C1 +  ", "[B] = C1 +", false},
+        {"\tC1*2 ", "[B] = [A]*2", true},
+        {"   ", "[B] = ", true},
+        {"", "[B] = ", true},
+    };
+    MessageRecorder recorder;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        ModelDescr model;
+        BuildMechanismPart(model);
+        model.SetValue(1, 3, "C2");
+        model.SetValue(1, 5, c.typed);
+        EXPECT_EQ(Eq(model, "B").valid, c.valid);
+        const std::string text = WriteSections(model);
+        EXPECT_EQ(text, std::string("\n<Nonstandard equations>\n\n") + c.line +
+                            "\n\n<Initial concentrations>\n\n");
+        ModelDescr back;
+        BuildMechanismPart(back);
+        ReadSections(back, text);
+        ExpectSameModel(model, back);
+        EXPECT_EQ(WriteSections(back), text);
+        ModelDescr kept;
+        ReadSections(kept, text);
+        EXPECT_EQ(WriteSections(kept), text);
+    }
 }
 
 // Lines read before the reactions (sections out of their usual order) take

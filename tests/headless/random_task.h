@@ -216,6 +216,13 @@ inline void RandomModel(std::mt19937_64& rng, ReactTable& mechanism, ModelDescr&
     RandomModelSettings(rng, model);
 }
 
+// The warning of a load that reads model lines while a reaction line has an
+// error, so that the model cannot be built.
+constexpr const char* KeptLinesMessage =
+    "The model is not built from the reactions yet:\n"
+    "its nonstandard equations and initial concentrations\n"
+    "are kept and take effect when it is built.";
+
 // What the task file holds of two models is the same.
 inline void ExpectSameModel(const ModelDescr& a, const ModelDescr& b)
 {
