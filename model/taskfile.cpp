@@ -163,7 +163,10 @@ bool LoadTaskFile(const wxString& fileName, TaskFileKind kind, TaskData& task,
     return ok;
 }
 
-bool ReadTaskSections(wxTextInputStream& in, TaskData& task)
+namespace {
+
+// The sections of a task file, up to "End of data" or the first error.
+bool ReadSectionLoop(wxTextInputStream& in, TaskData& task)
 {
     bool headerMode = true;
     bool lineDue = true;
@@ -238,6 +241,20 @@ bool ReadTaskSections(wxTextInputStream& in, TaskData& task)
     }
     Tell(_("End of file but no end of data"));
     return true;
+}
+
+}  // namespace
+
+bool ReadTaskSections(wxTextInputStream& in, TaskData& task)
+{
+    const bool ok = ReadSectionLoop(in, task);
+    // A file without a "Reactions" section has an empty mechanism, from
+    // which the model is built as a save writes it and the next load reads
+    // it: with an empty "Reactions" section. The model's lines kept so far
+    // take effect now, not only after a save and a second load.
+    if (!task.model.built && task.mechanism.IsValid())
+        task.model.UpdateFromMechanism(task.mechanism);
+    return ok;
 }
 
 void ReadHeaderComment(wxString& description, wxString& line, wxTextInputStream& in)

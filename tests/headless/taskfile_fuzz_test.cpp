@@ -32,7 +32,8 @@ const char* const Snippets[] = {
     "<Nonstandard equations>\n", "<End of data>\n", "<EOF>\n", "#", ";", ",", "(*)",
     "k = ", "1e999", "-0", "nan", "21. [X]\n", "0. [A]\n", "t 1 2 3 4 5 6 7 8 9 10 11 12 13 14 "
     "15 16 17 18 19 20 21\n", "time [A]\n", "[A] = ", "(auto)", " (1e-300) 1e300", "\\",
-    "\r", "\n", "\r\n", "\xef\xbb\xbf", "\xd0", "\xff\xfe", std::string("\0", 1).c_str(),
+    "\r", "\n", "\r\n", "\xef\xbb\xbf", "\xd0", "\xff\xfe",
+    "",  // a NUL byte (see Step)
 };
 
 class Mutator
