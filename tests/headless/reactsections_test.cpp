@@ -385,6 +385,10 @@ TEST(ReactSection, FieldsAndNumbersReadBackAsTheyWere)
         {"A = B,k=2(*),  x", "A = B, k = 2 (*), x"},
         {"A = B, k = 1, 5, y", "A = B, k = 1, 5.000, y"},
         {"A = B, k = 1, , y", "A = B, k = 1, , y"},
+        // The line ends where the reader trims it: not in blanks typed
+        // after a field the writer puts last.
+        {"A = B, k x  , 0", "A = B, k x"},
+        {"A = B, k x , , 0", "A = B, k x"},
         {"A = B, 7", "A = B, 7"},
         {"A = B,", "A = B, "},
         {"A = B +, k = 1.5x", "A = B +, k = 1.5x"},
