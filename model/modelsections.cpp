@@ -157,8 +157,10 @@ void ModelDescr::ReadAdditionalSection(wxString& line, wxTextInputStream& in)
 
 void ModelDescr::KeepPending(wxArrayString& lines, const wxString& text)
 {
-    wxString kept(text);
-    lines.Add(kept.Trim(true).Trim(false));
+    // Kept as the section reader hands it over (blanks before it dropped),
+    // so that it is written back as it was: "[X] = " of an algebraic
+    // species without an expression ends in a blank.
+    lines.Add(text);
     if (m_pendingShown)
         return;
     m_pendingShown = true;

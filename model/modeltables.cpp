@@ -193,13 +193,17 @@ void ModelDescr::SetValue(int row, int col, const wxString& value)
         MarkTaskChanged();
         RefreshView();
     } else if (col == ColEquation && eq.mode == EquatAlgebraic) {
-        if (value == eq.equation)
+        // Blanks around an expression mean nothing, and a task file cannot
+        // keep them for one that does not compile, which is saved as typed.
+        wxString text(value);
+        text.Trim(true).Trim(false);
+        if (text == eq.equation)
             return;
-        eq.equation = value;
+        eq.equation = text;
         modified = true;
         MarkTaskChanged();
         constants.TruncateToNamed();
-        eq.valid = compiler.Compile(value, true);
+        eq.valid = compiler.Compile(text, true);
         if (eq.valid)
             eq.expression = compiler.GetNormText();
         else

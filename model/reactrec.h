@@ -95,7 +95,11 @@ public:
     bool IsComment() const { return (flags & ReactComment) != 0; }
     bool IsDisabled() const { return (flags & ReactDisabled) != 0; }
     bool IsVaried() const { return (flags & ReactVaried) != 0; }
-    bool HasErrors() const { return (flags & ReactErrors) != 0; }
+    // Only a reaction line can be in error: a comment or an emptied line
+    // keeps the values (and their errors) of the reaction it replaced for
+    // one typed later, but has no number fields of its own, and a file
+    // does not keep them.
+    bool HasErrors() const { return IsReaction() && (flags & ReactErrors) != 0; }
     bool IsEmpty() const { return flags == 0; }
 
     uint32_t flags;

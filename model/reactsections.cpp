@@ -70,7 +70,7 @@ wxString NumberFields(const ReactRec& r)
 {
     wxString fields[3];
     if (r.flags & ReactKError) {
-        fields[0] = wxT(" ") + wxString(r.typedFields[0]).Trim(false);
+        fields[0] = wxT(" ") + wxString(r.typedFields[0]).Trim(true).Trim(false);
     } else {
         fields[0] = wxT(" k = ");
         if (r.flags & ReactKGiven) {

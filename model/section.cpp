@@ -53,13 +53,29 @@ wxString SectionHeader(int id)
 
 bool ReadTaskLine(wxTextInputStream& in, wxString& line)
 {
-    const wxInputStream& raw = in.GetInputStream();
+    // The text stream lends its stream as const; Peek below leaves what is
+    // read next as it was.
+    wxInputStream& raw = const_cast<wxInputStream&>(in.GetInputStream());
+    line.clear();
     if (!raw.IsOk() && raw.GetLastError() != wxSTREAM_EOF)
         return false;
-    line = in.ReadLine();
-    // ReadLine gives an empty text both for an empty line and at the end;
-    // only the stream's state tells them apart.
-    return !(line.empty() && raw.Eof());
+    // Read character by character: the stream's own ReadLine also ends a
+    // line at a NUL character, which would split a line that holds one.
+    bool read = false;
+    for (;;) {
+        const wxChar c = in.GetChar();
+        if (c == 0 && (raw.LastRead() == 0 || raw.Eof()))
+            return read;
+        read = true;
+        if (c == '\n')
+            return true;
+        if (c == '\r') {
+            if (raw.Peek() == '\n')
+                in.GetChar();
+            return true;
+        }
+        line += c;
+    }
 }
 
 bool IsSectionHeader(const wxString& line)

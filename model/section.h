@@ -37,7 +37,8 @@ wxString SectionName(int id);
 // "\n<Name>\n\n", the opening every section writer but the first uses.
 wxString SectionHeader(int id);
 
-// Reads one line; false at the end of the stream (no line read).
+// Reads one line, ended by CR, LF or CR LF (a NUL character is part of the
+// line); false at the end of the stream (no line read).
 bool ReadTaskLine(wxTextInputStream& in, wxString& line);
 // True when the line (after leading blanks) opens a section.
 bool IsSectionHeader(const wxString& line);

@@ -5,6 +5,7 @@
 
 #include <wx/arrstr.h>
 #include <wx/intl.h>
+#include <wx/mstream.h>
 #include <wx/sstream.h>
 #include <wx/txtstrm.h>
 
@@ -141,7 +142,9 @@ bool LoadTaskFile(const wxString& fileName, TaskFileKind kind, TaskData& task,
     const bool wasChanged = IsTaskChanged();
     bool ok;
     {
-        wxStringInputStream raw(text);
+        // Over the text's whole length: a NUL byte in the file is text too.
+        const wxScopedCharBuffer utf8 = text.utf8_str();
+        wxMemoryInputStream raw(utf8.data(), utf8.length());
         wxTextInputStream in(raw, wxT(","), wxConvUTF8);
         LoadStreamScope scope(task.loadStream, raw);
         if (hooks.resetTask)
@@ -160,7 +163,10 @@ bool LoadTaskFile(const wxString& fileName, TaskFileKind kind, TaskData& task,
     return ok;
 }
 
-bool ReadTaskSections(wxTextInputStream& in, TaskData& task)
+namespace {
+
+// The sections of a task file, up to "End of data" or the first error.
+bool ReadSectionLoop(wxTextInputStream& in, TaskData& task)
 {
     bool headerMode = true;
     bool lineDue = true;
@@ -235,6 +241,20 @@ bool ReadTaskSections(wxTextInputStream& in, TaskData& task)
     }
     Tell(_("End of file but no end of data"));
     return true;
+}
+
+}  // namespace
+
+bool ReadTaskSections(wxTextInputStream& in, TaskData& task)
+{
+    const bool ok = ReadSectionLoop(in, task);
+    // A file without a "Reactions" section has an empty mechanism, from
+    // which the model is built as a save writes it and the next load reads
+    // it: with an empty "Reactions" section. The model's lines kept so far
+    // take effect now, not only after a save and a second load.
+    if (!task.model.built && task.mechanism.IsValid())
+        task.model.UpdateFromMechanism(task.mechanism);
+    return ok;
 }
 
 void ReadHeaderComment(wxString& description, wxString& line, wxTextInputStream& in)

@@ -65,7 +65,8 @@ void ResetTask(TaskData& task);
 bool LoadTaskFile(const wxString& fileName, TaskFileKind kind, TaskData& task,
                   const TaskLoadHooks& hooks = TaskLoadHooks());
 
-// The section loop of a task file over an already reset task.
+// The section loop of a task file over an already reset task. A model that
+// no "Reactions" section built is built at the end from the empty mechanism.
 bool ReadTaskSections(wxTextInputStream& in, TaskData& task);
 // Appends the rest of the description ('#' lines, empty lines skipped) to
 // `description`, then "\n". `line` returns the line that ended it, or the

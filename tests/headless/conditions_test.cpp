@@ -11,7 +11,7 @@
 #include "model/conditions.h"
 #include "model/section.h"
 #include "model/taskmark.h"
-#include "random_values.h"
+#include "random_task.h"
 #include "support/textio.h"
 
 namespace {
@@ -32,17 +32,6 @@ template <typename Reader>
 wxString ReadBody(Conditions& c, const wxString& body, Reader reader)
 {
     return ReadText(body, [&](wxString& line, wxTextInputStream& in) { (c.*reader)(line, in); });
-}
-
-void ExpectSameSegments(const TimeGrid& a, const TimeGrid& b)
-{
-    ASSERT_EQ(a.GetSegmentCount(), b.GetSegmentCount());
-    EXPECT_EQ(a.GetT0(), b.GetT0());
-    for (int i = 0; i < a.GetSegmentCount(); ++i) {
-        EXPECT_EQ(a.GetSegment(i).count, b.GetSegment(i).count) << i;
-        EXPECT_EQ(a.GetSegment(i).step, b.GetSegment(i).step) << i;
-        EXPECT_EQ(a.GetSegment(i).end, b.GetSegment(i).end) << i;
-    }
 }
 
 // Reads the two sections of a task-file text as the task reader dispatches
@@ -433,32 +422,12 @@ TEST(Conditions, RandomConditionsRoundTrip)
         for (int i = 0; i < 100 && !::testing::Test::HasFailure(); ++i) {
             SCOPED_TRACE(i);
             Conditions c;
-            c.a0 = rng() % 2 ? 298.15 : RandomValue(rng);
-            c.a1 = rng() % 2 ? 0.0 : RandomValue(rng);
-            c.a2 = rng() % 2 ? 0.0 : RandomValue(rng);
-            c.autoStep = rng() % 3 == 0;
-            c.tmax = RandomValue(rng, false);
-            c.grid.SetT0(rng() % 2 ? 0.0 : RandomValue(rng));
-            const int segments = i == 0 ? Conditions::GridCapacity : static_cast<int>(rng() % 12);
-            for (int k = 0; k < segments && !c.autoStep; ++k) {
-                const double end = RandomValue(rng);
-                c.grid.AddSegment(end, rng() % 3 == 0 ? 0.0 : RandomValue(rng));
-            }
+            RandomConditions(rng, c, i == 0);
             const wxString text = Sections(c);
 
             Conditions back;
             EXPECT_EQ(ReadSections(back, text), "<EOF>");
-            EXPECT_EQ(back.a0, c.a0);
-            EXPECT_EQ(back.a1, c.a1);
-            EXPECT_EQ(back.a2, c.a2);
-            EXPECT_EQ(back.autoStep, c.autoStep);
-            EXPECT_EQ(back.grid.GetT0(), c.grid.GetT0());
-            if (c.autoStep) {
-                EXPECT_EQ(back.tmax, c.tmax);
-            } else {
-                ExpectSameSegments(back.grid, c.grid);
-                EXPECT_EQ(back.grid.GetCount(), c.grid.GetCount());
-            }
+            ExpectSameConditions(c, back);
             EXPECT_EQ(Sections(back), text);
         }
     };

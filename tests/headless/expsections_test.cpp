@@ -8,20 +8,13 @@
 #include <wx/sstream.h>
 #include <wx/txtstrm.h>
 
-#include "random_values.h"
+#include "random_task.h"
 #include "support/textio.h"
 #include "model/cnumber.h"
 #include "model/expdata.h"
 #include "model/section.h"
 
 namespace {
-
-void Put(ExpDataTable& t, int row, int col, double v, uint32_t extra = 0)
-{
-    ExpValue& cell = col == 0 ? t.rows[row].time : t.rows[row].values[col - 1];
-    cell.value = v;
-    cell.flags = ExpPresent | extra;
-}
 
 // Three columns, B hidden; a missing cell, an excluded row, an excluded
 // cell and a row with values but no time.
@@ -35,16 +28,16 @@ void MakeFixture(ExpDataTable& t)
     t.columns[1].weight = 2.0;
     t.columns[1].hidden = true;
     t.columns[2].weight = 1.25;
-    Put(t, 0, 0, 0.0);
-    Put(t, 0, 1, 1.0);
-    Put(t, 0, 2, 2.0);
-    Put(t, 1, 0, 0.5, ExpExcluded);
-    Put(t, 1, 2, -3.25e-5);
-    Put(t, 1, 3, 1e10);
-    Put(t, 2, 1, 7.0);
-    Put(t, 3, 0, 2.0);
-    Put(t, 3, 1, 4.0, ExpExcluded);
-    Put(t, 3, 3, 1.5);
+    PutExpCell(t, 0, 0, 0.0);
+    PutExpCell(t, 0, 1, 1.0);
+    PutExpCell(t, 0, 2, 2.0);
+    PutExpCell(t, 1, 0, 0.5, ExpExcluded);
+    PutExpCell(t, 1, 2, -3.25e-5);
+    PutExpCell(t, 1, 3, 1e10);
+    PutExpCell(t, 2, 1, 7.0);
+    PutExpCell(t, 3, 0, 2.0);
+    PutExpCell(t, 3, 1, 4.0, ExpExcluded);
+    PutExpCell(t, 3, 3, 1.5);
 }
 
 const char* const FixtureSection =
@@ -171,7 +164,7 @@ TEST(ExpSections, OneColumnHasNoWeightsAndNoTableWithoutTimes)
     t.AppendCols(1);
     t.columns[0].weight = 3.0;
     t.columns[0].hidden = true;
-    Put(t, 0, 1, 5.0);   // no time: no table
+    PutExpCell(t, 0, 1, 5.0);   // no time: no table
     EXPECT_EQ(Write(t), "\n<Experimental data>\n\n1. [X_1], hide\n");
 
     ExpDataTable back;
@@ -238,7 +231,7 @@ TEST(ExpSections, TableRows)
     {
         // Listed columns only; the others stay as they were.
         ExpDataTable t;
-        Put(t, 0, 2, 9.0);
+        PutExpCell(t, 0, 2, 9.0);
         EXPECT_EQ(Read(t, wxString(columns) + "t 1 3\n0.5,1.0,2.0\n\n<Time>"), "<Time>");
         EXPECT_TRUE(Present(t.rows[0].time, 0.5));
         EXPECT_TRUE(Present(t.rows[0].values[0], 1.0));
@@ -387,12 +380,12 @@ TEST(ExpSections, SortRowsStopsAtTheFirstRowWithoutATime)
     t.AppendCols(1);
     const double times[] = {3, 1, 2, 1};
     for (int r = 0; r < 4; ++r) {
-        Put(t, r, 0, times[r]);
-        Put(t, r, 1, 10 * r);
+        PutExpCell(t, r, 0, times[r]);
+        PutExpCell(t, r, 1, 10 * r);
     }
     t.rows[3].time.flags = 0;     // row 3 has no time
     t.rows[1].time.flags |= ExpExcluded;
-    Put(t, 4, 0, 0.5);            // after the gap: not sorted
+    PutExpCell(t, 4, 0, 0.5);            // after the gap: not sorted
     t.SortRows();
     const double sorted[] = {1, 2, 3};
     const double values[] = {10, 20, 0};
@@ -472,11 +465,11 @@ TEST(ExpSections, NumbersReadBackExactly)
         t.AppendCols(1);
     }
     t.columns[0].weight = 0.123456;
-    Put(t, 0, 0, 10001);
-    Put(t, 0, 1, 1.0);
-    Put(t, 1, 0, 10002);
-    Put(t, 1, 2, 0.1 + 0.2);
-    Put(t, 2, 0, 10003);
+    PutExpCell(t, 0, 0, 10001);
+    PutExpCell(t, 0, 1, 1.0);
+    PutExpCell(t, 1, 0, 10002);
+    PutExpCell(t, 1, 2, 0.1 + 0.2);
+    PutExpCell(t, 2, 0, 10003);
     const wxString text = Write(t);
     EXPECT_EQ(text,
               "\n<Experimental data>\n\n"
@@ -515,7 +508,7 @@ TEST(ExpSections, ResetClearsWhatARefusedSectionLeft)
 TEST(ExpSections, ReportIsEmptyWithoutDataColumns)
 {
     ExpDataTable t;
-    Put(t, 0, 0, 1.0);
+    PutExpCell(t, 0, 0, 1.0);
     EXPECT_EQ(Report(t), "");
 }
 
@@ -530,47 +523,12 @@ TEST(ExpSections, RandomExperimentsRoundTrip)
         for (int i = 0; i < 40 && !::testing::Test::HasFailure(); ++i) {
             SCOPED_TRACE(i);
             ExpDataTable a;
-            const int n =
-                i == 0 ? ExpMaxDataColumns : 1 + static_cast<int>(rng() % ExpMaxDataColumns);
-            for (int k = 0; k < n; ++k) {
-                a.AddColumnName(FormatC("S_%d", static_cast<int>(rng() % 100)));
-                a.AppendCols(1);
-                a.columns[k].weight = RandomValue(rng);
-                a.columns[k].hidden = rng() % 4 == 0;
-            }
-            a.autoWeighting = rng() % 2 == 0;
-            const int rows = i == 0 ? ExpTableRows : static_cast<int>(rng() % 30);
-            for (int r = 0; r < rows; ++r) {
-                Put(a, r, 0, RandomValue(rng));
-                for (int k = 1; k <= n; ++k)
-                    if (rng() % 4 != 0)
-                        Put(a, r, k, RandomValue(rng));
-            }
+            RandomExperiment(rng, a, i == 0);
             const wxString text = Write(a);
 
             ExpDataTable b;
             EXPECT_EQ(ReadWritten(b, text), "<EOF>");
-            ASSERT_EQ(b.GetNumberCols(), n + 1);
-            for (int k = 0; k < n; ++k) {
-                EXPECT_EQ(b.columns[k].name, a.columns[k].name);
-                EXPECT_EQ(b.columns[k].hidden, a.columns[k].hidden);
-                if (n > 1) {
-                    EXPECT_EQ(b.columns[k].weight, a.columns[k].weight);
-                }
-            }
-            if (n > 1) {
-                EXPECT_EQ(b.autoWeighting, a.autoWeighting);
-            }
-            for (size_t r = 0; r < a.rows.size(); ++r) {
-                const ExpDataRec& x = a.rows[r];
-                const ExpDataRec& y = b.rows[r];
-                ASSERT_EQ(x.time.flags, y.time.flags) << r;
-                EXPECT_EQ(x.time.value, y.time.value) << r;
-                for (int k = 0; k < n; ++k) {
-                    ASSERT_EQ(x.values[k].flags, y.values[k].flags) << r << " " << k;
-                    EXPECT_EQ(x.values[k].value, y.values[k].value) << r << " " << k;
-                }
-            }
+            ExpectSameExperiment(a, b);
             EXPECT_EQ(Write(b), text);
         }
     };

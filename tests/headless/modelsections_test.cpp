@@ -7,7 +7,7 @@
 #include <wx/sstream.h>
 #include <wx/txtstrm.h>
 
-#include "random_values.h"
+#include "random_task.h"
 #include "support/textio.h"
 #include "model/cnumber.h"
 #include "model/modeldescr.h"
@@ -524,11 +524,6 @@ const char* const KeptText =
     "\n<Nonstandard equations>\n\n[C] : steady\n[X] = [A]*2\n"
     "\n<Initial concentrations>\n\n[A] = 0.5\n[X] = 3\n[Q] = 1\n";
 
-const char* const KeptMessage =
-    "The model is not built from the reactions yet:\n"
-    "its nonstandard equations and initial concentrations\n"
-    "are kept and take effect when it is built.";
-
 }  // namespace
 
 // A task saved with an error in a reaction line has no model when it is
@@ -542,7 +537,7 @@ TEST(ModelSections, LinesAreKeptUntilTheModelIsBuilt)
     MessageRecorder recorder;
     EXPECT_EQ(ReadSections(model, KeptText), "<EOF>");
     ASSERT_EQ(recorder.messages.size(), 1u);  // once for both sections
-    EXPECT_EQ(recorder.messages[0].message, KeptMessage);
+    EXPECT_EQ(recorder.messages[0].message, KeptLinesMessage);
     EXPECT_EQ(recorder.messages[0].caption, "Message");
     EXPECT_EQ(model.speciesCount, 1);  // the hand-added X
     EXPECT_EQ(WriteSections(model), KeptText);
@@ -571,6 +566,46 @@ TEST(ModelSections, LinesAreKeptUntilTheModelIsBuilt)
     EXPECT_EQ(WriteSections(model), KeptText);
 }
 
+// Blanks typed around an expression are not kept (the file cannot keep them
+// for one that does not compile), and "[B] = " of a species whose expression
+// is still empty is written back as it is, also by a model that is not
+// built and keeps its lines.
+TEST(ModelSections, TypedExpressionsReadBackAsWritten)
+{
+    struct Case
+    {
+        const char* typed;
+        const char* line;
+        bool valid;
+    };
+    const Case cases[] = {
+        {"  C1 +  ", "[B] = C1 +", false},
+        {"\tC1*2 ", "[B] = [A]*2", true},
+        {"   ", "[B] = ", true},
+        {"", "[B] = ", true},
+    };
+    MessageRecorder recorder;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        ModelDescr model;
+        BuildMechanismPart(model);
+        model.SetValue(1, 3, "C2");
+        model.SetValue(1, 5, c.typed);
+        EXPECT_EQ(Eq(model, "B").valid, c.valid);
+        const std::string text = WriteSections(model);
+        EXPECT_EQ(text, std::string("\n<Nonstandard equations>\n\n") + c.line +
+                            "\n\n<Initial concentrations>\n\n");
+        ModelDescr back;
+        BuildMechanismPart(back);
+        ReadSections(back, text);
+        ExpectSameModel(model, back);
+        EXPECT_EQ(WriteSections(back), text);
+        ModelDescr kept;
+        ReadSections(kept, text);
+        EXPECT_EQ(WriteSections(kept), text);
+    }
+}
+
 // Lines read before the reactions (sections out of their usual order) take
 // effect when the reactions build the model.
 TEST(ModelSections, BuildAppliesKeptLines)
@@ -584,81 +619,6 @@ TEST(ModelSections, BuildAppliesKeptLines)
     EXPECT_EQ(Eq(model, "B").initConc, 2.0);
     EXPECT_TRUE(model.pendingInitial.empty());
 }
-
-namespace {
-
-const char* const Expressions[] = {
-    "[A]*2",         "C1 + 0.5*[B]", "t*$pi",          "exp(-T/298.15)*C2",
-    "1.2345678901234567e-5*[A]",     "- 2^2 + [A]",    "min([A], [B], 2.5)",
-    "[A] +",         "C99",          "[Q]",            "sin(",
-    "[D]",           "C4*3",
-};
-
-// A model as the Model page makes it over a random mechanism: species added
-// by hand, equation kinds, expressions (some that do not compile, some that
-// name a species only disabled reactions use) and concentrations.
-void RandomModel(std::mt19937_64& rng, ReactTable& mechanism, ModelDescr& model)
-{
-    static const char* const names[] = {"A", "B", "C", "D", "E", "F_1"};
-    wxString text;
-    const int reactions = 1 + static_cast<int>(rng() % 8);
-    for (int i = 0; i < reactions; ++i)
-        text += wxString(names[rng() % 6]) + " + " + names[rng() % 6] + " = " + names[rng() % 6] +
-                ", k = 1\n";
-    // D takes part only in a reaction that is disabled below.
-    text += "D = A, k = 1\n";
-    ReadBody(text, [&](wxString& line, wxTextInputStream& in) { mechanism.ReadSection(line, in); });
-    for (int i = 0; i < reactions; ++i)
-        if (rng() % 4 == 0)
-            mechanism.DisableReaction(i, false);
-    mechanism.DisableReaction(reactions, false);
-    ASSERT_TRUE(model.Build(mechanism));
-
-    const int added = static_cast<int>(rng() % 3);
-    for (int i = 0; i < added; ++i)
-        model.AddReagent(FormatC("X%d", i));
-    for (int s = 0; s < model.speciesCount; ++s) {
-        if (rng() % 3 == 0)
-            model.SetValueAsDouble(s, 1, RandomValue(rng));
-        switch (rng() % 4) {
-        case 0:
-            model.SetValue(s, 3, "0");
-            break;
-        case 1:
-            model.SetValue(s, 3, FormatC("C%d", s + 1));
-            model.SetValue(s, 5, Expressions[rng() % std::size(Expressions)]);
-            break;
-        default:
-            break;
-        }
-    }
-}
-
-// What the task file holds of two models is the same.
-void ExpectSameModel(const ModelDescr& a, const ModelDescr& b)
-{
-    ASSERT_EQ(a.speciesCount, b.speciesCount);
-    EXPECT_EQ(a.mechSpeciesCount, b.mechSpeciesCount);
-    EXPECT_EQ(a.valid, b.valid);
-    for (int s = 0; s < a.speciesCount; ++s) {
-        SCOPED_TRACE(Str(a.species.GetName(s)));
-        EXPECT_EQ(a.species.GetName(s), b.species.GetName(s));
-        const EquatRec& x = a.equations[static_cast<size_t>(s)];
-        const EquatRec& y = b.equations[static_cast<size_t>(s)];
-        EXPECT_EQ(x.mode, y.mode);
-        EXPECT_EQ(x.excluded, y.excluded);
-        if (x.mode == EquatDifferential) {
-            EXPECT_EQ(x.initConc, y.initConc);
-        } else if (x.mode == EquatAlgebraic) {
-            EXPECT_EQ(x.valid, y.valid);
-            EXPECT_EQ(x.valid ? x.expression : x.equation, y.valid ? y.expression : y.equation);
-        } else {
-            EXPECT_EQ(x.equation, y.equation);
-        }
-    }
-}
-
-}  // namespace
 
 // Random models written, read back and written again give the same text and
 // the same model; read while the mechanism has an error, the same text is

@@ -162,7 +162,8 @@ TEST_F(ModelTableTest, AlgebraicExpressionEdits)
     EXPECT_FALSE(model.equations[1].valid);
     EXPECT_FALSE(model.valid);
     EXPECT_EQ(recorder.bells, 1);
-    EXPECT_EQ(model.equations[1].equation, "C1 * ");
+    // Kept as typed, less the blanks around it, which a file cannot keep.
+    EXPECT_EQ(model.equations[1].equation, "C1 *");
     EXPECT_EQ(model.equations[1].expression, "[A]*2");
 
     // The same text again: no compilation, no bell, no change mark.

@@ -7,7 +7,7 @@
 #include <wx/sstream.h>
 #include <wx/txtstrm.h>
 
-#include "random_values.h"
+#include "random_task.h"
 #include "support/textio.h"
 #include "model/cnumber.h"
 #include "model/reacttable.h"
@@ -59,47 +59,6 @@ void FillSample(ReactTable& table)
     Add(table, 4, "E =0> F");
     Add(table, 5, "F = G", -1.5e-3, 12.3456, -0.5);
     table.DisableReaction(5, false);
-}
-
-// Row by row, what the task file can hold: the disabled state is not
-// saved, nor a varied mark on a zero constant (which the grid neither shows
-// nor lets change).
-void ExpectSameRows(const ReactTable& a, const ReactTable& b)
-{
-    ASSERT_EQ(a.lastUsedRow, b.lastUsedRow);
-    EXPECT_EQ(a.reactionCount, b.reactionCount);
-    for (int i = 0; i <= a.lastUsedRow; ++i) {
-        SCOPED_TRACE(i);
-        const ReactRec& x = a.GetRow(i);
-        const ReactRec& y = b.GetRow(i);
-        EXPECT_EQ(x.GetText(), y.GetText());
-        // A comment has only its text, whatever constants a reaction typed
-        // over left in the record.
-        if (x.IsComment()) {
-            EXPECT_TRUE(y.IsComment());
-            continue;
-        }
-        uint32_t ignored = ReactDisabled;
-        if (x.A == 0)
-            ignored |= ReactVaried;
-        EXPECT_EQ(x.flags & ~ignored, y.flags & ~ignored);
-        EXPECT_EQ(x.A, y.A);
-        EXPECT_EQ(x.Ea, y.Ea);
-        EXPECT_EQ(x.n, y.n);
-        // k follows from them where there is a constant and no number
-        // error; huge ones may make it NaN.
-        if ((x.flags & (ReactKGiven | ReactKError | ReactEaError | ReactNError)) == ReactKGiven &&
-            !(std::isnan(x.k) && std::isnan(y.k))) {
-            EXPECT_EQ(x.k, y.k);
-        }
-        const uint32_t errorBits[3] = {ReactKError, ReactEaError, ReactNError};
-        for (int f = 0; f < 3; ++f) {
-            if (x.flags & errorBits[f]) {
-                EXPECT_EQ(wxString(x.typedFields[f]).Trim(true).Trim(false),
-                          wxString(y.typedFields[f]).Trim(true).Trim(false));
-            }
-        }
-    }
 }
 
 // Writes the table, reads the text into a new table and writes that: the
@@ -426,6 +385,10 @@ TEST(ReactSection, FieldsAndNumbersReadBackAsTheyWere)
         {"A = B,k=2(*),  x", "A = B, k = 2 (*), x"},
         {"A = B, k = 1, 5, y", "A = B, k = 1, 5.000, y"},
         {"A = B, k = 1, , y", "A = B, k = 1, , y"},
+        // The line ends where the reader trims it: not in blanks typed
+        // after a field the writer puts last.
+        {"A = B, k x  , 0", "A = B, k x"},
+        {"A = B, k x , , 0", "A = B, k x"},
         {"A = B, 7", "A = B, 7"},
         {"A = B,", "A = B, "},
         {"A = B +, k = 1.5x", "A = B +, k = 1.5x"},
@@ -478,6 +441,54 @@ TEST(ReactSection, EquationTextIsEscaped)
     EXPECT_EQ(ExpectRoundTrip(table), "<Reactions>\n\nA\\, B = C\n");
 }
 
+// A comment or an emptied line has no number fields: an error left from the
+// reaction it replaced, or a file line with fields but no equation, must not
+// make the mechanism faulty, which the file could not show once saved.
+TEST(ReactSection, OnlyReactionLinesCanBeInError)
+{
+    struct Case
+    {
+        const char* line;     // read from a file
+        const char* typed;    // then typed over it, unless null
+        const char* written;  // the section as written
+    };
+    const Case cases[] = {
+        {"A = B, k = 1.5x", "# note", "# note\nB = C\n"},
+        {"A = B, k = 1, y, z", "  # note", "# note\nB = C\n"},
+        {"A = B, k = 1.5x", "", "\nB = C\n"},
+        {", k = x", nullptr, "\nB = C\n"},
+        {", k = 2, y", nullptr, "\nB = C\n"},
+    };
+    MessageRecorder recorder;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        ReactTable table;
+        Read(table, wxString(c.line) + "\nB = C\n");
+        if (c.typed)
+            table.SetValue(0, ReactColText, c.typed);
+        EXPECT_TRUE(table.IsValid());
+        const wxString text = Written(table);
+        EXPECT_EQ(text, wxString("<Reactions>\n\n") + c.written);
+        ReactTable back;
+        Read(back, text);
+        EXPECT_TRUE(back.IsValid());
+    }
+
+    // Nor can a value the grid could not take in a comment's cell.
+    ReactTable table;
+    Read(table, "# note\n");
+    table.SetValueAsDouble(0, ReactColA, HUGE_VAL);
+    EXPECT_TRUE(table.IsValid());
+    // A reaction typed over the comment later has the values back, and
+    // the error with them.
+    Read(table, "A = B, k = 2, x\n");
+    table.SetValue(0, ReactColText, "# note");
+    EXPECT_TRUE(table.IsValid());
+    table.SetValue(0, ReactColText, "A = C");
+    EXPECT_FALSE(table.IsValid());
+    EXPECT_EQ(ExpectRoundTrip(table), "<Reactions>\n\nA = C, k = 2, x\n");
+}
+
 // Fixing a field in the grid drops the text typed for it.
 TEST(ReactSection, FixedFieldIsWrittenAsANumber)
 {
@@ -502,99 +513,6 @@ TEST(ReactSection, FixedFieldIsWrittenAsANumber)
     table.SetValueAsDouble(0, ReactColN, -HUGE_VAL);
     EXPECT_EQ(ExpectRoundTrip(table), "<Reactions>\n\nA = B, k = 5, , -inf\n");
 }
-
-namespace {
-
-const char* const Species[] = {"A", "B", "C", "D", "E", "Fe2", "x_1"};
-const char* const Arrows[] = {" = ", "=", " => ", " =0> ", " =p> ", " =r> "};
-
-wxString RandomSide(std::mt19937_64& rng, int room)
-{
-    if (rng() % 8 == 0)
-        return "*";
-    wxString side;
-    int used = 0;
-    do {
-        if (!side.empty())
-            side += " + ";
-        const int coefficient = (room - used >= 2 && rng() % 4 == 0) ? 2 : 1;
-        if (coefficient == 2)
-            side += "2";
-        side += Species[rng() % std::size(Species)];
-        used += coefficient;
-    } while (used < room && rng() % 2 == 0);
-    return side;
-}
-
-wxString RandomEquation(std::mt19937_64& rng)
-{
-    wxString eq = RandomSide(rng, 3) + Arrows[rng() % std::size(Arrows)] + RandomSide(rng, 4);
-    if (rng() % 4 == 0) {
-        // A typing error, often with the characters the format must escape.
-        static const char* const marks[] = {",", "<", "\\", "+", "#", ", k = 1", "\\,"};
-        const size_t at = rng() % (eq.length() + 1);
-        eq.insert(at, marks[rng() % std::size(marks)]);
-    }
-    return eq;
-}
-
-// A number field as a user may type it, or a field that does not convert.
-wxString RandomField(std::mt19937_64& rng)
-{
-    static const char* const junk[] = {"1.5x", "x", "inf", "0x10", "1e999", "(*)", "k"};
-    switch (rng() % 6) {
-    case 0:
-        return junk[rng() % std::size(junk)];
-    case 1:
-        return "";
-    case 2:
-        return FormatC("%.17g", RandomValue(rng));
-    default:
-        return FormatC("%g", RandomValue(rng));
-    }
-}
-
-// A mechanism as a file and the Mechanism page make it: lines read from a
-// section, then edited in the grid.
-void RandomMechanism(std::mt19937_64& rng, ReactTable& table, int rows)
-{
-    wxString text;
-    for (int i = 0; i < rows; ++i) {
-        if (rng() % 8 == 0) {
-            text += "# comment, <" + FormatC("%d", i) + ">\n";
-            continue;
-        }
-        wxString line = RandomEquation(rng);
-        line.Replace("\\", "\\\\");
-        line.Replace(",", "\\,");
-        if (line.StartsWith("<"))
-            line.Prepend("\\");
-        if (rng() % 3 != 0) {
-            line += ", k = " + RandomField(rng);
-            if (rng() % 3 == 0)
-                line += " (*)";
-            for (int f = 0; f < 2 && rng() % 2 == 0; ++f)
-                line += ", " + RandomField(rng);
-        }
-        text += line + "\n";
-    }
-    Read(table, text);
-
-    for (int i = 0; i <= table.lastUsedRow; ++i) {
-        if (!table.GetRow(i).IsReaction() || rng() % 3 != 0)
-            continue;
-        if (rng() % 4 == 0)
-            table.SetValue(i, ReactColText, RandomEquation(rng));
-        const int col = ReactColA + static_cast<int>(rng() % 3);
-        table.SetValueAsDouble(i, col, rng() % 5 == 0 ? 0.0 : RandomValue(rng));
-        if (table.GetRow(i).A != 0)
-            table.SetValueAsBool(i, ReactColVaried, rng() % 2 == 0);
-        if (rng() % 4 == 0)
-            table.DisableReaction(i, false);
-    }
-}
-
-}  // namespace
 
 // Random mechanisms (valid and faulty rows, comments, varied marks, disabled
 // rows, numbers of every size) written, read back and written again give the

@@ -1,4 +1,8 @@
+#include <string>
+#include <vector>
+
 #include <gtest/gtest.h>
+#include <wx/mstream.h>
 #include <wx/sstream.h>
 #include <wx/txtstrm.h>
 
@@ -38,4 +42,34 @@ TEST(Section, ReadsLinesOfAnyEndingUntilTheEnd)
     EXPECT_EQ(lines[4], "last");
     EXPECT_TRUE(IsSectionHeader("  <Time>"));
     EXPECT_FALSE(IsSectionHeader("x<Time>"));
+}
+
+// CR, LF and CR LF end a line; a NUL character is part of it (the stream's
+// own line reader would end the line there and split it).
+TEST(Section, NulIsPartOfTheLine)
+{
+    using Bytes = std::string;
+    struct Case
+    {
+        Bytes bytes;
+        std::vector<Bytes> lines;
+    };
+    const Case cases[] = {
+        {Bytes("a\0b\r\nc", 6), {Bytes("a\0b", 3), "c"}},
+        {Bytes("\0", 1), {Bytes("\0", 1)}},
+        {Bytes("#x\0\n\0\r", 6), {Bytes("#x\0", 3), Bytes("\0", 1)}},
+        {"\r\r\n\n", {"", "", ""}},
+        {"", {}},
+    };
+    for (const Case& c : cases) {
+        wxMemoryInputStream raw(c.bytes.data(), c.bytes.size());
+        wxTextInputStream in(raw, wxT(","), wxConvUTF8);
+        std::vector<Bytes> lines;
+        wxString line;
+        while (ReadTaskLine(in, line)) {
+            const wxScopedCharBuffer utf8 = line.utf8_str();
+            lines.emplace_back(utf8.data(), utf8.length());
+        }
+        EXPECT_EQ(lines, c.lines) << c.bytes.size();
+    }
 }

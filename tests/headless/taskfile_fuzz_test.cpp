@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 #include <wx/debug.h>
+#include <wx/mstream.h>
+#include <wx/txtstrm.h>
 
 #include "support/recorder.h"
 #include "task_fixture.h"
@@ -32,7 +34,8 @@ const char* const Snippets[] = {
     "<Nonstandard equations>\n", "<End of data>\n", "<EOF>\n", "#", ";", ",", "(*)",
     "k = ", "1e999", "-0", "nan", "21. [X]\n", "0. [A]\n", "t 1 2 3 4 5 6 7 8 9 10 11 12 13 14 "
     "15 16 17 18 19 20 21\n", "time [A]\n", "[A] = ", "(auto)", " (1e-300) 1e300", "\\",
-    "\r", "\n", "\r\n", "\xef\xbb\xbf", "\xd0", "\xff\xfe", std::string("\0", 1).c_str(),
+    "\r", "\n", "\r\n", "\xef\xbb\xbf", "\xd0", "\xff\xfe",
+    "",  // a NUL byte (see Step)
 };
 
 class Mutator
@@ -122,6 +125,26 @@ private:
     std::mt19937 m_rng;
 };
 
+// The text less its empty lines.
+wxString WithoutEmptyLines(const wxString& text)
+{
+    wxString kept;
+    for (const wxString& line : wxSplit(text, '\n', 0))
+        if (!line.empty())
+            kept << line << '\n';
+    return kept;
+}
+
+// A k field with a varied mark is an error in a DOS-edition file, which had
+// none, and a varied constant when written into a task file and read again.
+bool HasDosVariedMark(const ReactTable& mechanism)
+{
+    for (const ReactRec& r : mechanism.rows)
+        if ((r.flags & ReactKError) && r.typedFields[0].Contains(wxT("(*)")))
+            return true;
+    return false;
+}
+
 const char DosFixture[] = "; Title\n; second title line\nA = B, k = 0.5 ; step 1\n"
                           "B + B = C, k = 2\n[A] = 2\n[B] =\ntime [B]\n3 0.8\n1 0.5\n"
                           "time [C]\n0 0\n2 0.6\n";
@@ -178,13 +201,24 @@ TEST_F(TaskFileFuzz, DamagedFilesNeverBreakTheLoader)
         MessageRecorder recorder;
         if (LoadTaskFile(path, kind, objects.task))
             ++loaded;
-        // What was read can be written and read again.
+        // What was read can be written and read again, and then written
+        // the same (a row emptied of its equation but not of its constants
+        // is written as an empty line, which is not read back as a row).
         const wxString text = objects.Written();
-        wxStringInputStream raw(text);
-        wxTextInputStream in(raw, wxT(","), wxConvUTF8);
-        ResetTask(objects.task);
-        ReadTaskSections(in, objects.task);
+        const bool sameAgain = !HasDosVariedMark(objects.mechanism);
+        {
+            const wxScopedCharBuffer utf8 = text.utf8_str();
+            wxMemoryInputStream raw(utf8.data(), utf8.length());
+            wxTextInputStream in(raw, wxT(","), wxConvUTF8);
+            ResetTask(objects.task);
+            ReadTaskSections(in, objects.task);
+        }
         ASSERT_EQ(g_asserts, 0) << "iteration " << i << ": " << g_lastAssert;
+        if (sameAgain) {
+            ASSERT_EQ(std::string(WithoutEmptyLines(objects.Written()).utf8_str()),
+                      std::string(WithoutEmptyLines(text).utf8_str()))
+                << "iteration " << i;
+        }
     }
     // The mutations leave enough files intact to reach past the readers' checks.
     EXPECT_GT(loaded, runs / 10);

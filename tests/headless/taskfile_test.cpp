@@ -6,6 +6,7 @@
 
 #include "model/section.h"
 #include "model/textcodec.h"
+#include "random_task.h"
 #include "support/recorder.h"
 #include "task_fixture.h"
 
@@ -128,6 +129,53 @@ TEST_F(TaskFileTest, FailedLoadKeepsWhatWasRead)
     ASSERT_EQ(objects.model.speciesCount, 2);
     EXPECT_EQ(objects.model.equations[0].initConc, 3.0);
     EXPECT_EQ(objects.conditions.a0, 298.15);  // after the faulty header: not read
+}
+
+// A file without a "Reactions" section reads as one with an empty section,
+// which is what a save writes: the model is built from the empty mechanism
+// at the end of the load, and the lines kept for it take effect then (those
+// naming no species are dropped), not only after a save and a second load.
+TEST_F(TaskFileTest, FileWithoutReactionsBuildsTheModel)
+{
+    struct Case
+    {
+        const char* text;
+        bool ok;
+        std::vector<const char*> messages;
+        const char* species;  // name:mode:concentration of each species
+    };
+    const Case cases[] = {
+        {"<Additional substances>\nX\nY\n<Nonstandard equations>\n[Y] = [X]*2\n"
+         "<Initial concentrations>\n[X] = 2\n[Q] = 1\n<End of data>\n",
+         true, {KeptLinesMessage}, "X:0:2 Y:1:0 "},
+        {"<Initial concentrations>\n[A] = 1\n<End of data>\n", true, {KeptLinesMessage}, ""},
+        {"<Additional substances>\nX\n<Initial concentrations>\n[X] = 3\n<Bogus>\n", false,
+         {KeptLinesMessage, "Unknown section type"}, "X:0:3 "},
+        // Sections before the reactions take effect when these build the model.
+        {"<Initial concentrations>\n[A] = 4\n<Reactions>\nA = B\n<End of data>\n", true,
+         {KeptLinesMessage}, "A:0:4 B:0:0 "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        TaskObjects objects;
+        ExpectMessages(Load(objects, c.text), {c.text, c.ok, c.messages});
+        const ModelDescr& model = objects.model;
+        EXPECT_TRUE(model.built);
+        EXPECT_TRUE(model.pendingNonstandard.empty());
+        EXPECT_TRUE(model.pendingInitial.empty());
+        wxString species;
+        for (int s = 0; s < model.speciesCount; ++s)
+            species << model.species.GetName(s) << ':' << model.equations[s].mode << ':'
+                    << model.equations[s].initConc << ' ';
+        EXPECT_EQ(species, c.species);
+
+        ASSERT_TRUE(SaveTaskFile(Path("first.vam"), objects.task));
+        TaskObjects back;
+        ASSERT_TRUE(LoadTaskFile(Path("first.vam"), TaskFileVamor, back.task));
+        ExpectSameModel(model, back.model);
+        ASSERT_TRUE(SaveTaskFile(Path("second.vam"), back.task));
+        EXPECT_EQ(ReadBytes(Path("second.vam")), ReadBytes(Path("first.vam")));
+    }
 }
 
 TEST_F(TaskFileTest, MissingFileChangesNothing)
@@ -412,6 +460,28 @@ TEST_F(TaskFileTest, EncodingsAndLineEnds)
     EXPECT_EQ(mixed.mechanism.reactionCount, 2);
     ASSERT_EQ(mixed.model.speciesCount, 3);
     EXPECT_EQ(mixed.model.equations[0].initConc, 5.0);
+}
+
+// A NUL byte is text like any other: it neither ends a line nor the file.
+TEST_F(TaskFileTest, NulCharactersAreKept)
+{
+    const char text[] = "#a\0b\n"
+                        "\n<Reactions>\n\n# c\0d\nA = B, k = 2\n"
+                        "\n<Initial concentrations>\n\n"
+                        "\n<Temperature>\n\n298.15, 0, 0\n"
+                        "\n<Time grid>\n\n0 (auto) 1\n"
+                        "\n<End of data>\n";
+    const std::string file(text, sizeof text - 1);
+    TaskObjects objects;
+    const LoadResult r = Load(objects, file);
+    EXPECT_TRUE(r.ok);
+    EXPECT_TRUE(r.messages.empty());
+    EXPECT_EQ(objects.description, wxString(L"#a\0b\n", 5));
+    EXPECT_EQ(objects.mechanism.lastUsedRow, 1);
+    EXPECT_EQ(objects.mechanism.GetRow(0).GetText(), wxString(L"# c\0d", 5));
+    EXPECT_EQ(objects.mechanism.GetRow(1).A, 2.0);
+    ASSERT_TRUE(SaveTaskFile(Path("saved.vam"), objects.task));
+    EXPECT_EQ(ReadBytes(Path("saved.vam")), file);
 }
 
 TEST_F(TaskFileTest, DosFileInCodePage866)
