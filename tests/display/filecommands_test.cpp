@@ -71,9 +71,17 @@ TEST_F(FileCommandTest, NewWithoutChangesAsksNothing)
     EXPECT_EQ(Book()->GetSelection(), 0);
 }
 
+// The edit is still unsaved after the model rebuild and a Start took the
+// mechanism's own change flags.
 TEST_F(FileCommandTest, SaveQuestionCancelKeepsTheTask)
 {
     Edit();
+    App().mechanism->SetValueAsDouble(0, ReactColA, 1);
+    Book()->SetSelection(1);
+    App().model->equations[0].initConc = 1;
+    Command(IdStart);
+    ASSERT_FALSE(App().mechanism->valuesChanged);
+    ASSERT_EQ(App().solutions.GetCount(), 1u);
     MessageRecorder rec(wxCANCEL);
     Command(wxID_NEW);
     ExpectQuestion(rec);

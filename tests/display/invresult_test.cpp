@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <wx/button.h>
+#include <wx/dcclient.h>
+#include <wx/dcmemory.h>
+#include <wx/image.h>
 #include <wx/checkbox.h>
 #include <wx/ffile.h>
 #include <wx/menu.h>
@@ -48,6 +51,25 @@ protected:
     {
         for (size_t i = 0; i < Page()->chunks.GetCount(); ++i)
             if (Page()->chunks[i].text == text)
+                return true;
+        return false;
+    }
+
+    // Whether the window shows a pixel of exactly that colour.
+    static bool ShowsColour(wxWindow* window, const wxColour& colour)
+    {
+        window->Update();
+        const wxSize size = window->GetClientSize();
+        wxBitmap shot(size);
+        {
+            wxMemoryDC mem(shot);
+            wxClientDC source(window);
+            mem.Blit(0, 0, size.x, size.y, &source, 0, 0);
+        }
+        const wxImage image = shot.ConvertToImage();
+        const unsigned char* p = image.GetData();
+        for (int i = 0; i < size.x * size.y; ++i, p += 3)
+            if (p[0] == colour.Red() && p[1] == colour.Green() && p[2] == colour.Blue())
                 return true;
         return false;
     }
@@ -163,6 +185,14 @@ TEST_F(InverseRoadTest, NothingToAccept)
         StartInverse();
         ASSERT_NE(Page(), nullptr);
         EXPECT_TRUE(ReportHas(c.notice));
+        if (c.change == cases[1].change) {
+            // The notice in colour 4, the rest in colour 0, black.
+            Frame()->Raise();
+            for (int i = 0; i < 20; ++i)
+                wxYield();
+            EXPECT_TRUE(ShowsColour(Page()->viewer, wxColour(192, 0, 0)));
+            EXPECT_TRUE(ShowsColour(Page()->viewer, *wxBLACK));
+        }
         Page()->UpdateWindowUI(wxUPDATE_UI_RECURSE);
         EXPECT_FALSE(Page()->accept->IsEnabled());
         ClearTaskChanged();
