@@ -3,8 +3,10 @@
 #include <wx/grid.h>
 #include <wx/intl.h>
 #include <wx/menu.h>
-#include <wx/panel.h>
 
+#include "app/expdatawindow.h"
+#include "app/modelwindow.h"
+#include "app/reactionwindow.h"
 #include "app/vamorapp.h"
 #include "model/modeldescr.h"
 #include "model/notify.h"
@@ -14,6 +16,18 @@
 namespace {
 
 constexpr int FixedPages = 3;
+
+wxWindow* MakeFixedPage(wxWindow* book, int id, PageType type)
+{
+    switch (type) {
+    case PageMechanism:
+        return new ReactionWindow(book, id);
+    case PageModel:
+        return new ModelWindow(book, id);
+    default:
+        return new ExpDataWindow(book, id);
+    }
+}
 
 int PageNumberOf(wxWindow* page)
 {
@@ -35,7 +49,7 @@ PageManager::PageManager(wxWindow* parent, wxWindowID id, wxMenu* menu, const wx
     : wxNotebook(parent, id, pos, size, style, wxT("notebook")), windowMenu(menu)
 {
     ClearPageIds();
-    // The fixed pages; the pages' own windows replace these panels.
+    // The fixed pages.
     static const struct
     {
         int id;
@@ -44,9 +58,7 @@ PageManager::PageManager(wxWindow* parent, wxWindowID id, wxMenu* menu, const wx
                  {IdModelPage, PageModel},
                  {IdExperimentPage, PageExperiment}};
     for (const auto& f : fixed)
-        AddPage(new wxPanel(this, f.id, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL,
-                            wxT("panel")),
-                f.type, false);
+        AddPage(MakeFixedPage(this, f.id, f.type), f.type, false);
     SetSelection(0);
 }
 
@@ -305,14 +317,25 @@ bool PageManager::LeaveMechanismPage(bool keepOnModelFailure)
     return true;
 }
 
+ExpDataWindow* PageManager::GetExperimentPage() const
+{
+    if (GetPageCount() <= static_cast<size_t>(PageExperiment))
+        return nullptr;
+    return dynamic_cast<ExpDataWindow*>(GetPage(PageExperiment));
+}
+
 void PageManager::FillExperimentChoice()
 {
-    // The Experiment page is still a plain panel: it has no species choice.
+    ExpDataWindow* const page = GetExperimentPage();
+    if (page && wxGetApp().model)
+        page->FillChoice(wxGetApp().model->species);
 }
 
 void PageManager::RefillExperimentChoice()
 {
-    // The Experiment page is still a plain panel: it has no species choice.
+    ExpDataWindow* const page = GetExperimentPage();
+    if (page && wxGetApp().model)
+        page->RefillChoice(wxGetApp().model->species);
 }
 
 void PageManager::OnPageChanging(wxBookCtrlEvent& event)

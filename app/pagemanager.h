@@ -8,6 +8,7 @@
 
 #include "app/ids.h"
 
+class ExpDataWindow;
 class wxMenu;
 
 // The kind of a page, told by its tab title.
@@ -68,6 +69,8 @@ public:
     // refilled (with the data columns' names) after a new or loaded task.
     void FillExperimentChoice();
     void RefillExperimentChoice();
+    // The third fixed page; null while the notebook is being built.
+    ExpDataWindow* GetExperimentPage() const;
 
     wxMenu* windowMenu;                   // the frame's Window menu, not owned
     wxWindow* lastPlotPage = nullptr;     // receives overlapping solutions

@@ -1,4 +1,6 @@
 // ModelDescr as the grid table of the Model page's species grid.
+#include <cmath>
+
 #include <wx/intl.h>
 
 #include "model/cnumber.h"
@@ -145,7 +147,9 @@ double ModelDescr::GetValueAsDouble(int row, int col)
 
 void ModelDescr::SetValueAsDouble(int row, int col, double value)
 {
-    if (col != ColInitial || !IsSpecies(row))
+    // An integration cannot start from NaN or infinity, and the file could
+    // not keep it: refused, as the cell editor refuses it.
+    if (col != ColInitial || !IsSpecies(row) || !std::isfinite(value))
         return;
     EquatRec& eq = equations[static_cast<size_t>(row)];
     if (eq.initConc != value) {

@@ -1,5 +1,6 @@
 #include "plot/plotdata.h"
 
+#include <wx/intl.h>
 #include <wx/listimpl.cpp>
 
 #include "app/vamorapp.h"
@@ -128,6 +129,11 @@ void PlotData::SetStyle(int style, int i)
 void PlotData::SetColour(const wxColour& colour, int i)
 {
     ChangeBits(i, CurveColourMask, PackCurveColour(colour));
+}
+
+wxString DataSetLabel(const PlotData& data)
+{
+    return data.isSolution ? wxString::Format(_("Solution %d"), data.solution->serial) : _("Experiment");
 }
 
 // ---------------------------------------------------------------- CurveList

@@ -103,6 +103,10 @@ private:
 // A plot's data sets; the plot window's list deletes them.
 WX_DECLARE_LIST(PlotData, PlotDataList);
 
+// How lists and the legend name a data set: "Solution %d" with the
+// solution's serial number, or "Experiment".
+wxString DataSetLabel(const PlotData& data);
+
 // A plot's column names over all its data sets, each with its colour
 // (bits 8-31 as in CurveAttr) and bit 0 set while no data set has the name.
 // Visible ordinals count the names without bit 0 in list order.

@@ -249,19 +249,24 @@ void PlotWindow::OnRightDown(wxMouseEvent&)
     delete menu;
 }
 
-void PlotWindow::OnAddSolution(wxCommandEvent&)
+PlotData* PlotWindow::AddChosenData(wxWindow* parent)
 {
     wxArrayString texts;
     SolutionArray sources;
     if (!ListAvailableData(texts, sources))
-        return;
-    const int choice = ChooseData(this, texts);
+        return nullptr;
+    const int choice = ChooseData(parent, texts);
     if (choice < 0 || size_t(choice) >= sources.size())
-        return;
-    if (sources[size_t(choice)])
-        AddPlotData(new PlotData(sources[size_t(choice)], 1, 0, 255));
-    else
-        AddPlotData(new PlotData(wxGetApp().experiment, 1, 0, 255));
+        return nullptr;
+    Solution* const source = sources[size_t(choice)];
+    PlotData* const data = source ? new PlotData(source, 1, 0, 255) : new PlotData(wxGetApp().experiment, 1, 0, 255);
+    AddPlotData(data);
+    return GetPlotData(-1) == data ? data : nullptr;
+}
+
+void PlotWindow::OnAddSolution(wxCommandEvent&)
+{
+    AddChosenData(this);
 }
 
 void PlotWindow::OnRemoveSolution(wxCommandEvent&)
@@ -270,7 +275,7 @@ void PlotWindow::OnRemoveSolution(wxCommandEvent&)
         return;
     wxArrayString texts;
     for (const PlotData* d : dataSets)
-        texts.Add(d->isSolution ? wxString::Format(_("Solution %d"), d->solution->serial) : _("Experiment"));
+        texts.Add(DataSetLabel(*d));
     const int choice = ChooseData(this, texts);
     if (choice >= 0)
         RemovePlotData(GetPlotData(choice));

@@ -82,6 +82,9 @@ public:
     void SetCurveAttrs(const PlotDataList& source);
     bool CanAddData() const;
     bool ListAvailableData(wxArrayString& texts, SolutionArray& sources) const;
+    // Offers what can still be added in the "Data selection" choice (over
+    // `parent`) and adds the chosen data set; null when nothing was added.
+    PlotData* AddChosenData(wxWindow* parent);
 
     // Format.
     void GetFormat(PlotFormat& format) const;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "model/modeldescr.h"
 #include "model/ratetable.h"
 #include "model/reacttable.h"
@@ -98,6 +100,19 @@ TEST_F(ModelTableTest, InitialConcentrationEdits)
     model.SetValueAsDouble(0, 1, 0.5);
     EXPECT_TRUE(model.modified);
     EXPECT_TRUE(IsTaskChanged());
+}
+
+TEST_F(ModelTableTest, NonFiniteConcentrationsAreRefused)
+{
+    model.SetValueAsDouble(0, 1, 0.5);
+    model.modified = false;
+    ClearTaskChanged();
+    for (double v : {std::nan(""), HUGE_VAL, -HUGE_VAL}) {
+        model.SetValueAsDouble(0, 1, v);
+        EXPECT_EQ(model.equations[0].initConc, 0.5) << v;
+    }
+    EXPECT_FALSE(model.modified);
+    EXPECT_FALSE(IsTaskChanged());
 }
 
 TEST_F(ModelTableTest, EquationKindEdits)

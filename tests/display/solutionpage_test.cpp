@@ -1,0 +1,156 @@
+// The Solution page: the solution's columns, texts and cell types, the
+// page's reference on the solution, and a read-only grid.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include <wx/grid.h>
+#include <wx/uiaction.h>
+
+#include "app/ids.h"
+#include "app/solutionwindow.h"
+#include "app_session.h"
+#include "model/modeldescr.h"
+#include "model/solution.h"
+#include "screenshot.h"
+
+namespace {
+
+class SolutionPageTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { ASSERT_TRUE(session.Start()); }
+    // Solutions nobody holds any more are the test's own leftovers.
+    void TearDown() override { session.app->solutions.Clear(); }
+
+    // Species A, B (named only by disabled reactions) and C; rows at t = 0
+    // and 0.5 with T = 298.15 + t, I = 2 and the values given.
+    Solution* MakeSolution(int flags, std::vector<double> a = {1, 0.5})
+    {
+        NameList species;
+        species.Add(wxT("A"), SpeciesVaries);
+        species.Add(wxT("B"), SpeciesDisabledOnly);
+        species.Add(wxT("C"), SpeciesVaries);
+        Solution* s = new Solution(species, flags);
+        for (size_t i = 0; i < a.size(); ++i) {
+            const double t = 0.5 * static_cast<double>(i);
+            const double values[] = {a[i], 7.0, 1.0 - a[i]};
+            EXPECT_TRUE(s->AddFirstRow(t, 298.15 + t, 2.0, values));
+        }
+        session.app->AddSolution(s);
+        return s;
+    }
+
+    AppSession session;
+};
+
+}  // namespace
+
+TEST_F(SolutionPageTest, ColumnsTextsAndTypes)
+{
+    struct Case
+    {
+        int flags;
+        std::vector<const char*> labels;
+        std::vector<const char*> row1;
+        std::vector<const char*> types;
+    };
+    const Case cases[] = {
+        {0, {"A", "C"}, {"5.0000e-01", "5.0000e-01"}, {"double:e,-1,4", "double:e,-1,4"}},
+        {Solution::FlagTemperature | Solution::FlagIntensity,
+         {"T", "Intens.", "A", "C"},
+         {"298.65", "2.0000e+00", "5.0000e-01", "5.0000e-01"},
+         {"double:f,-1,2", "double:e,-1,4", "double:e,-1,4", "double:e,-1,4"}},
+        {Solution::FlagIntensity, {"Intens.", "A", "C"}, {"2.0000e+00", "5.0000e-01", "5.0000e-01"},
+         {"double:e,-1,4", "double:e,-1,4", "double:e,-1,4"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.flags);
+        Solution* s = MakeSolution(c.flags);
+        SolutionTable table(s);
+        ASSERT_EQ(table.GetNumberCols(), static_cast<int>(c.labels.size()));
+        EXPECT_EQ(table.GetNumberRows(), 2);
+        for (int col = 0; col < table.GetNumberCols(); ++col) {
+            const size_t i = static_cast<size_t>(col);
+            EXPECT_EQ(table.GetColLabelValue(col), wxString(c.labels[i]));
+            EXPECT_EQ(table.GetValue(1, col), wxString(c.row1[i]));
+            EXPECT_EQ(table.GetTypeName(1, col), wxString(c.types[i]));
+            EXPECT_FALSE(table.IsEmptyCell(1, col));
+        }
+        EXPECT_EQ(table.GetRowLabelValue(0), wxT("0.000e+00"));
+        EXPECT_EQ(table.GetRowLabelValue(1), wxT("5.000e-01"));
+        // Outside the data: empty, 0, plain type.
+        const int cols = table.GetNumberCols();
+        EXPECT_TRUE(table.IsEmptyCell(2, 0));
+        EXPECT_EQ(table.GetValue(2, 0), wxT(""));
+        EXPECT_EQ(table.GetValue(0, cols), wxT(""));
+        EXPECT_EQ(table.GetValueAsDouble(0, cols), 0.0);
+        EXPECT_EQ(table.GetTypeName(0, cols), wxT("double"));
+        EXPECT_EQ(table.GetColLabelValue(cols), wxT(""));
+        EXPECT_EQ(table.GetRowLabelValue(2), wxT(""));
+        // Only read as numbers, never written.
+        EXPECT_TRUE(table.CanGetValueAs(0, 0, wxT("double")));
+        EXPECT_FALSE(table.CanGetValueAs(0, 0, wxT("string")));
+        EXPECT_FALSE(table.CanSetValueAs(0, 0, wxT("double")));
+        table.SetValueAsDouble(1, cols - 1, 9.0);
+        table.SetValue(1, cols - 1, wxT("9"));
+        EXPECT_EQ(table.GetValueAsDouble(1, cols - 1), 0.5);
+        wxGridCellAttr* attr = table.GetAttr(0, 0, wxGridCellAttr::Any);
+        EXPECT_TRUE(attr->IsReadOnly());
+        attr->DecRef();
+    }
+    // A zero concentration is written out, never blank.
+    SolutionTable zero(MakeSolution(0, {0.0}));
+    EXPECT_EQ(zero.GetValue(0, 0), wxT("0.0000e+00"));
+}
+
+TEST_F(SolutionPageTest, PageHoldsItsSolutionUntilClosed)
+{
+    Solution* s = MakeSolution(Solution::FlagTemperature);
+    PageManager* book = session.Notebook();
+    SolutionWindow* page = new SolutionWindow(book, wxID_ANY, s, wxDefaultPosition, wxDefaultSize);
+    EXPECT_EQ(s->refCount, 1);
+    ASSERT_TRUE(book->AddPage(page, PageSolution, true));
+    EXPECT_EQ(book->GetPageText(3), wxString::Format(wxT("Solution %d"), s->serial));
+    EXPECT_EQ(page->GetPageNumber(), s->serial);
+
+    wxGrid* grid = page->GetGrid();
+    EXPECT_EQ(grid->GetId(), IdSolutionGrid);
+    EXPECT_EQ(grid->GetTable(), &page->GetTable());
+    // The usual widths, or more where the font needs it.
+    EXPECT_GE(grid->GetRowLabelSize(), 76);
+    EXPECT_GE(grid->GetColSize(1), 80);
+    int w = 0, h = 0;
+    const wxFont font = grid->GetDefaultCellFont();
+    grid->GetTextExtent(grid->GetCellValue(0, 1), &w, &h, nullptr, nullptr, &font);
+    EXPECT_LT(w, grid->GetColSize(1));
+    EXPECT_EQ(grid->GetCellValue(0, 0), wxT("298.15"));
+    EXPECT_TRUE(SaveScreenshot(session.Frame(), wxT("page-solution.png")));
+    EXPECT_EQ(grid->GetSize(), page->GetClientSize());
+    EXPECT_GT(page->GetClientSize().x, 100);
+
+    // Typing on a cell does not open an editor.
+    grid->SetGridCursor(0, 1);
+    EXPECT_FALSE(grid->CanEnableCellControl());
+    grid->SetFocus();
+    wxUIActionSimulator sim;
+    sim.Char('5');
+    wxYield();
+    EXPECT_FALSE(grid->IsCellEditControlEnabled());
+    EXPECT_EQ(grid->GetCellValue(0, 1), wxT("1.0000e+00"));
+
+    // A plot holds it too; the page closes first, the plot last.
+    EXPECT_EQ(session.app->AcquireSolution(s), s);
+    EXPECT_TRUE(book->CloseCurrentPage());
+    EXPECT_EQ(s->refCount, 1);
+    EXPECT_EQ(session.app->solutions.GetCount(), 1u);
+    session.app->ReleaseSolution(s);
+    EXPECT_TRUE(session.app->solutions.IsEmpty());
+
+    // A page alone: closing it deletes the solution.
+    Solution* t = MakeSolution(0);
+    book->AddPage(new SolutionWindow(book, wxID_ANY, t, wxDefaultPosition, wxDefaultSize),
+                  PageSolution, true);
+    EXPECT_TRUE(book->CloseCurrentPage());
+    EXPECT_TRUE(session.app->solutions.IsEmpty());
+}
