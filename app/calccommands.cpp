@@ -3,6 +3,8 @@
 
 #include <cmath>
 
+#include "app/conddialog.h"
+
 #include <wx/intl.h>
 #include <wx/menu.h>
 
@@ -10,6 +12,7 @@
 #include "app/invresultwindow.h"
 #include "app/mainframe.h"
 #include "app/pagemanager.h"
+#include "app/solutionwindow.h"
 #include "app/vamorapp.h"
 #include "model/conditions.h"
 #include "model/expdata.h"
@@ -123,6 +126,9 @@ void MainFrame::StartDirectTask(TimeGrid& grid)
     solution->PrepareInterpolation();
     app.AddSolution(solution);
 
+    notebook->AddPage(new SolutionWindow(notebook, wxID_ANY, solution, wxDefaultPosition,
+                                         wxDefaultSize),
+                      PageSolution, false);
     PlotData* data = new PlotData(solution, 1, 0, 255);
     PlotWindow* last = dynamic_cast<PlotWindow*>(notebook->lastPlotPage);
     if (app.conditions->plotOverlapping && last) {
@@ -159,4 +165,15 @@ void MainFrame::StartInverseTask()
                       PageInverse, true);
 }
 
-void MainFrame::OnConditions(wxCommandEvent&) {}
+void MainFrame::OnConditions(wxCommandEvent&)
+{
+    VamorApp& app = wxGetApp();
+    Conditions& conditions = *app.conditions;
+    CondDialog* dialog = new CondDialog(this, IdConditionsDialog, _("Conditions"), &conditions);
+    if (dialog->ShowModal() == wxID_OK) {
+        dialog->GetConditions(conditions);
+        // The mechanism shows its rate constants at the new T0.
+        app.mechanism->SetTemperature(conditions.a0, conditions.a1, conditions.a2);
+    }
+    dialog->Destroy();
+}

@@ -6,6 +6,7 @@
 #include <wx/intl.h>
 
 #include "app/pagemanager.h"
+#include "app/solutionwindow.h"
 #include "app/vamorapp.h"
 #include "model/notify.h"
 #include "model/taskmark.h"
@@ -199,7 +200,19 @@ void MainFrame::ExportModel()
 
 void MainFrame::ExportResults(int page)
 {
-    (void)page;
+    VamorApp& app = wxGetApp();
+    const SolutionWindow* window =
+        dynamic_cast<SolutionWindow*>(notebook->GetPage(static_cast<size_t>(page)));
+    if (!window)
+        return;
+    int filter = app.GetExportFormat(0);
+    if (!ChooseExportFile(this, _("Export numerical results"),
+                          _("All files (*.*)|*.*|CSV(en) files (*.csv)|*.csv|"
+                            "CSV(ru) files (*.csv)|*.csv"),
+                          app.resultsExportFile, filter))
+        return;
+    app.SetExportFormat(0, filter);
+    app.ExportSolution(app.resultsExportFile.GetFullPath(), window->GetSolution());
 }
 
 void MainFrame::ExportInverseResults()

@@ -4,10 +4,17 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <utility>
 
+#include <wx/checkbox.h>
 #include <wx/menu.h>
+#include <wx/textctrl.h>
 
 #include "command_fixture.h"
+#include "app/conddialog.h"
+#include "app/solutionwindow.h"
+#include "model/cnumber.h"
 #include "model/conditions.h"
 #include "model/expdata.h"
 #include "model/modeldescr.h"
@@ -37,13 +44,37 @@ protected:
     {
         return s.rows[row].values[s.species.IndexOf(name)];
     }
-    static RowTime RowTimeOf(const Solution& s)
+    // The Solution page of the newest solution: the page before the shown
+    // Plot page.
+    SolutionWindow* SolutionPage()
     {
-        return [&s](size_t row) { return s.rows[row].t; };
+        const int plot = Book()->GetSelection();
+        if (plot < 4 || Book()->GetPageType(plot - 1) != PageSolution)
+            return nullptr;
+        return dynamic_cast<SolutionWindow*>(Book()->GetPage(static_cast<size_t>(plot - 1)));
     }
-    static RowValue RowValueOf(const Solution& s)
+    // The page's table as the user reads it: times from the row labels,
+    // values from the cells' text, columns found by their labels.
+    static double Number(const wxString& text)
     {
-        return [&s](size_t row, const char* name) { return Value(s, row, name); };
+        double value = std::nan("");
+        EXPECT_TRUE(ParseCDouble(text, value)) << text;
+        return value;
+    }
+    static RowTime PageTimes(SolutionWindow* page)
+    {
+        return [page](size_t row) { return Number(page->GetGrid()->GetRowLabelValue(int(row))); };
+    }
+    static RowValue PageValues(SolutionWindow* page)
+    {
+        return [page](size_t row, const char* name) {
+            wxGrid* grid = page->GetGrid();
+            for (int col = 0; col < grid->GetNumberCols(); ++col)
+                if (grid->GetColLabelValue(col) == name)
+                    return Number(grid->GetCellValue(int(row), col));
+            ADD_FAILURE() << "no column " << name;
+            return 0.0;
+        };
     }
     PlotWindow* ShownPlot()
     {
@@ -71,9 +102,14 @@ TEST_F(StartTest, ConsecutiveReactions)
 {
     Solution* s = OpenAndStart(wxT("abc.vam"));
     ASSERT_NE(s, nullptr);
-    ASSERT_EQ(s->GetRowCount(), 101u);
     EXPECT_TRUE(s->HasInterpolation());
-    ExpectConsecutiveReactions(s->GetRowCount(), RowTimeOf(*s), RowValueOf(*s), 1.0, 0.3, 1e-6);
+    // The Solution page shows five digits of every value.
+    SolutionWindow* page = SolutionPage();
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->GetSolution(), s);
+    EXPECT_EQ(Book()->GetPageText(3), wxT("Solution 1"));
+    ASSERT_EQ(page->GetGrid()->GetNumberRows(), 101);
+    ExpectConsecutiveReactions(101, PageTimes(page), PageValues(page), 1.0, 0.3, 1e-4);
     // The new Plot page is shown, with the solution alone.
     PlotWindow* plot = ShownPlot();
     ASSERT_NE(plot, nullptr);
@@ -89,8 +125,13 @@ TEST_F(StartTest, Robertson)
 {
     Solution* s = OpenAndStart(wxT("robertson.vam"));
     ASSERT_NE(s, nullptr);
-    ExpectRobertsonPublished(s->GetRowCount(), RowTimeOf(*s), RowValueOf(*s), 1e-6);
-    EXPECT_NE(ShownPlot(), nullptr);
+    SolutionWindow* page = SolutionPage();
+    ASSERT_NE(page, nullptr);
+    ExpectRobertsonPublished(size_t(page->GetGrid()->GetNumberRows()), PageTimes(page),
+                             PageValues(page), 1e-4);
+    // The algebraic total stays 1 on every row.
+    for (size_t i = 0; i < s->GetRowCount(); ++i)
+        EXPECT_NEAR(PageValues(page)(i, "Total"), 1.0, 1e-4) << s->rows[i].t;
 }
 
 // A steady intermediate: IDA on the automatic grid, 0 to 200 in steps of
@@ -143,6 +184,10 @@ TEST_F(StartTest, OverlappingSolutionsWiden)
     for (int i = 0; i < 9; ++i)
         Command(IdStart);
     EXPECT_EQ(App().solutions.GetCount(), 9u);
+    // Each Start adds its own Solution page; the one plot follows them.
+    ASSERT_EQ(Book()->GetPageCount(), 3u + 9u + 1u);
+    for (size_t i = 3; i < 13; ++i)
+        EXPECT_EQ(Book()->GetPageType(int(i)), i == 4 ? PagePlot : PageSolution) << i;
     PlotWindow* plot = ShownPlot();
     ASSERT_NE(plot, nullptr);
     EXPECT_EQ(plot->GetPlotNumber(), 1);
@@ -223,7 +268,7 @@ TEST_F(StartTest, ChecksBeforeTheRun)
                              "Cannot create ODE solver data"});
     }
     EXPECT_EQ(app.solutions.GetCount(), 1u);
-    EXPECT_EQ(Book()->GetPageCount(), 4u);
+    EXPECT_EQ(Book()->GetPageCount(), 5u);
 }
 
 // An algebraic equation that does not compile: on another page Start shows
@@ -253,4 +298,66 @@ TEST_F(StartTest, InvalidEquation)
                              "Cannot create ODE solver data"});
     }
     EXPECT_TRUE(app.solutions.IsEmpty());
+}
+
+namespace {
+
+// Answers the conditions dialog as a user does: the fields as shown,
+// edited, then OK (checked and taken back) or Cancel.
+class ExpectConditions : public wxExpectModalBase<CondDialog, ExpectConditions>
+{
+public:
+    ExpectConditions(std::function<void(CondDialog*)> edit, int id)
+        : m_edit(std::move(edit)), m_id(id)
+    {
+    }
+
+protected:
+    int OnInvoked(CondDialog* dialog) const override
+    {
+        EXPECT_EQ(dialog->GetId(), IdConditionsDialog);
+        EXPECT_EQ(dialog->GetTitle(), wxT("Conditions"));
+        EXPECT_EQ(dialog->GetParent(), wxGetApp().mainFrame);
+        dialog->InitDialog();
+        m_edit(dialog);
+        if (m_id == wxID_OK) {
+            EXPECT_TRUE(dialog->Validate() && dialog->TransferDataFromWindow());
+        }
+        return m_id;
+    }
+
+private:
+    std::function<void(CondDialog*)> m_edit;
+    int m_id;
+};
+
+}  // namespace
+
+// OK takes the dialog's values; the mechanism shows its rate constants at
+// the new T0. Cancel changes nothing.
+TEST_F(StartTest, Conditions)
+{
+    VamorApp& app = App();
+    ReactTable& m = *app.mechanism;
+    m.SetValue(0, ReactColText, wxT("A = B"));
+    m.SetValueAsDouble(0, ReactColA, 1000);
+    m.SetValueAsDouble(0, ReactColEa, 10);
+    ClearTaskChanged();
+    auto edit = [](CondDialog* d) {
+        d->GetTemperatureField(0)->SetValue(wxT("350"));
+        d->GetOverlappingBox()->SetValue(true);
+    };
+
+    wxTEST_DIALOG(Command(IdConditions), ExpectConditions(edit, wxID_CANCEL));
+    EXPECT_EQ(app.conditions->a0, 298.15);
+    EXPECT_FALSE(app.conditions->plotOverlapping);
+    EXPECT_FALSE(IsTaskChanged());
+
+    wxTEST_DIALOG(Command(IdConditions), ExpectConditions(edit, wxID_OK));
+    EXPECT_EQ(app.conditions->a0, 350);
+    EXPECT_TRUE(app.conditions->plotOverlapping);
+    EXPECT_TRUE(IsTaskChanged());
+    EXPECT_EQ(m.T0, 350);
+    const double R = 0.0083144621;
+    EXPECT_NEAR(m.GetRow(0).k, 1000 * std::exp(-10 / (R * 350)), 1e-9 * m.GetRow(0).k);
 }

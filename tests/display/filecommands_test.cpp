@@ -309,4 +309,33 @@ TEST_F(FileCommandTest, ExportsByPageType)
     EXPECT_EQ(seen.directory, Path("exports"));
     EXPECT_EQ(seen.name, wxT("model"));
     EXPECT_EQ(App().dataFolder.GetPath(), session.Home());
+
+    // Plot page: refused, nothing written.
+    Command(IdStart);
+    ASSERT_EQ(Book()->GetPageType(Book()->GetSelection()), PagePlot);
+    {
+        MessageRecorder rec;
+        Command(IdExport);
+        ASSERT_EQ(rec.messages.size(), 1u);
+        EXPECT_EQ(rec.messages[0].message, wxT("You cannot export plots\nin this version of Vamor"));
+        EXPECT_EQ(rec.messages[0].caption, wxT("Export plot"));
+        EXPECT_EQ(rec.messages[0].style, wxOK | wxICON_EXCLAMATION);
+    }
+
+    // Solution page: the solution in the chosen filter's format, which the
+    // next results export offers.
+    Book()->SetSelection(3);
+    ASSERT_EQ(Book()->GetPageType(3), PageSolution);
+    wxTEST_DIALOG(Command(IdExport), ExpectFileDialog(Path("exports/abc.csv"), 1, &seen));
+    EXPECT_EQ(seen.message, wxT("Export numerical results"));
+    EXPECT_EQ(seen.wildcard, wxT("All files (*.*)|*.*|CSV(en) files (*.csv)|*.csv|"
+                                 "CSV(ru) files (*.csv)|*.csv"));
+    EXPECT_EQ(seen.filter, 0);
+    EXPECT_EQ(seen.directory, session.Home());
+    EXPECT_TRUE(ReadText(Path("exports/abc.csv")).StartsWith(wxT("t,A,B,C\n0.000e+00,1.000000e+00,")));
+    EXPECT_EQ(App().GetExportFormat(0), 1);
+    wxTEST_DIALOG(Command(IdExport), ExpectFileDialog::Cancel(&seen));
+    EXPECT_EQ(seen.filter, 1);
+    EXPECT_EQ(seen.directory, Path("exports"));
+    EXPECT_EQ(seen.name, wxT("abc"));
 }
