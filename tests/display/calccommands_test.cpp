@@ -8,6 +8,7 @@
 #include <utility>
 
 #include <wx/checkbox.h>
+#include <wx/grid.h>
 #include <wx/menu.h>
 #include <wx/textctrl.h>
 
@@ -269,6 +270,28 @@ TEST_F(StartTest, ChecksBeforeTheRun)
     }
     EXPECT_EQ(app.solutions.GetCount(), 1u);
     EXPECT_EQ(Book()->GetPageCount(), 5u);
+}
+
+// A rate constant still being typed in the Mechanism page's grid takes
+// part in the Start.
+TEST_F(StartTest, CommitsTheEditInProgress)
+{
+    Open(Example(wxT("abc.vam")));
+    wxGrid* grid = App().mechanism->GetView();
+    ASSERT_NE(grid, nullptr);
+    grid->SetGridCursor(1, ReactColA);
+    grid->EnableCellEditControl();
+    wxGridCellEditor* cellEditor = grid->GetCellEditor(1, ReactColA);
+    wxTextCtrl* editor = wxDynamicCast(cellEditor->GetControl(), wxTextCtrl);
+    cellEditor->DecRef();
+    ASSERT_NE(editor, nullptr);
+    editor->SetValue(wxT("2"));
+    Command(IdStart);
+    EXPECT_EQ(App().mechanism->GetRow(1).A, 2.0);
+    Solution* s = Last();
+    ASSERT_NE(s, nullptr);
+    // A = exp(-2 t) now.
+    EXPECT_NEAR(Value(*s, 10, "A"), std::exp(-2.0 * s->rows[10].t), 1e-6);
 }
 
 // An algebraic equation that does not compile: on another page Start shows
