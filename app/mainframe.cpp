@@ -224,10 +224,13 @@ void MainFrame::OnQuit(wxCommandEvent&)
     Close(false);
 }
 
-void MainFrame::OnClose(wxCloseEvent&)
+void MainFrame::OnClose(wxCloseEvent& event)
 {
-    // The question whether to save a modified task comes with the file
-    // commands; here the window geometry is recorded and the frame goes.
+    // A close that cannot be refused (the system ending) asks nothing.
+    if (event.CanVeto() && AskSaveChanges() == wxCANCEL) {
+        event.Veto();
+        return;
+    }
     wxConfigBase* config = wxConfigBase::Get();
     const bool maximized = IsMaximized();
     config->Write(wxT("Window/Maximize"), maximized);

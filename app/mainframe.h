@@ -6,6 +6,7 @@
 #include <wx/frame.h>
 
 class PageManager;
+class TimeGrid;
 
 class MainFrame : public wxFrame
 {
@@ -18,11 +19,33 @@ public:
     // "Vamor", or "<task file name.ext> - Vamor".
     void UpdateTitle();
 
+    // The question whether to save a modified task: wxYES (and saved),
+    // wxNO, wxCANCEL (also when the save did not happen), or wxOK when
+    // nothing was modified.
+    int AskSaveChanges();
+    // Loads a file as the task file (type 0) or as DOS-edition data (1);
+    // the title names it whatever the outcome.
+    bool OpenTask(const wxString& path, int type);
+    // Saves to the task file, through the Save dialog when the task has no
+    // file of its own yet; true when the task was written.
+    bool SaveTask();
+    // The Save and Save As dialogs and the save; true when it was written.
+    bool SaveTaskAs(const wxString& message, const wxString& defaultName);
+    void ExportModel();
+    void ExportResults(int page);
+    void ExportInverseResults();
+
     PageManager* notebook = nullptr;
+    // The task file cannot be written back as it is (it was read as
+    // DOS-edition data, or its load failed): Save asks for a name.
+    bool saveNeedsName = false;
 
 private:
     void CreateMenus();
     void CreateTools();
+    // The two roads of Start once the model is up to date.
+    void StartDirectTask(TimeGrid& grid);
+    void StartInverseTask();
 
     // File and Help menus.
     void OnNew(wxCommandEvent& event);

@@ -281,6 +281,8 @@ void VamorApp::OpenCommandLineTask()
     if (LoadTask(taskFile.GetFullPath())) {
         mainFrame->SelectPage(0);
         mainFrame->UpdateTitle();
+    } else {
+        mainFrame->saveNeedsName = true;  // never overwrite a file that did not load
     }
 }
 

@@ -260,7 +260,7 @@ void ReactTable::FinishRead(int filledRows)
     }
     // The model must follow what was read even when the reader could not
     // build it (a line with an error): fixing that line rebuilds it.
-    structureChanged = true;
+    MarkStructureChanged();
 }
 
 void ReactTable::WriteReport(wxTextOutputStream& out, bool showVaried, bool& dependsOnT)

@@ -350,6 +350,7 @@ wxGridCellAttr* ReactTable::GetAttr(int row, int col, wxGridCellAttr::wxAttrKind
 void ReactTable::Reset()
 {
     valuesChanged = structureChanged = false;
+    ++structureRevision;  // every row goes
     reactionCount = disabledCount = 0;
     lastUsedRow = 0;
     T0 = ReferenceTemperature;
@@ -409,7 +410,7 @@ void ReactTable::ChangeDisabled(int row, bool disabled, bool refresh)
     if (!r.IsReaction() || r.IsDisabled() == disabled)
         return;
     r.SetDisabled(disabled);
-    structureChanged = true;
+    MarkStructureChanged();
     disabledCount += disabled ? 1 : -1;
     MarkTaskChanged();
     if (refresh)
@@ -428,7 +429,7 @@ void ReactTable::EnableAll()
     }
     disabledCount = 0;
     if (changed) {
-        structureChanged = true;
+        MarkStructureChanged();
         MarkTaskChanged();
         RefreshView();
     }
@@ -533,5 +534,5 @@ void ReactTable::SetChangeFlags(bool structure)
 {
     valuesChanged = true;
     if (structure)
-        structureChanged = true;
+        MarkStructureChanged();
 }

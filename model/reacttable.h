@@ -117,6 +117,10 @@ public:
 
     bool valuesChanged;     // a value or row changed since the last save or model update
     bool structureChanged;  // the model must be rebuilt
+    // Counts the structure changes, never cleared: what was computed for a
+    // mechanism (the fitted constants of an inverse run, say) stays valid
+    // while the count is the same.
+    unsigned structureRevision = 0;
     int32_t lastUsedRow;    // last reaction or comment row, -1 when none
     int32_t reactionCount;  // disabled ones included
     int32_t disabledCount;
@@ -125,6 +129,11 @@ public:
     NameList reagents;
 
 private:
+    void MarkStructureChanged()
+    {
+        structureChanged = true;
+        ++structureRevision;
+    }
     bool IsRowIndex(int row) const { return row >= 0 && row < GetRowCount(); }
     bool HasUsedRow() const;
     void RefreshView();

@@ -8,6 +8,7 @@
 #include "model/solution.h"
 #include "model/solvermodel.h"
 #include "solver/direct.h"
+#include "support/kinetics_reference.h"
 #include "support/recorder.h"
 #include "support/textio.h"
 #include "task_fixture.h"
@@ -65,6 +66,16 @@ double Value(const Solution& s, size_t row, const char* name)
     return s.rows[row].values[s.species.IndexOf(name)];
 }
 
+RowTime RowTimeOf(const Solution& s)
+{
+    return [&s](size_t row) { return s.rows[row].t; };
+}
+
+RowValue RowValueOf(const Solution& s)
+{
+    return [&s](size_t row, const char* name) { return Value(s, row, name); };
+}
+
 }  // namespace
 
 TEST_F(ExamplesTest, RoundTripsByteForByte)
@@ -94,15 +105,7 @@ TEST_F(ExamplesTest, ConsecutiveReactions)
     std::unique_ptr<Solution> s = Solve(t);
     ASSERT_TRUE(s);
     ASSERT_EQ(s->GetRowCount(), 101u);
-    const double k1 = 1.0, k2 = 0.3;
-    for (size_t i = 0; i < s->GetRowCount(); ++i) {
-        const double time = s->rows[i].t;
-        const double a = std::exp(-k1 * time);
-        const double b = k1 / (k2 - k1) * (std::exp(-k1 * time) - std::exp(-k2 * time));
-        EXPECT_NEAR(Value(*s, i, "A"), a, 1e-6) << time;
-        EXPECT_NEAR(Value(*s, i, "B"), b, 1e-6) << time;
-        EXPECT_NEAR(Value(*s, i, "C"), 1 - a - b, 1e-6) << time;
-    }
+    ExpectConsecutiveReactions(s->GetRowCount(), RowTimeOf(*s), RowValueOf(*s), 1.0, 0.3, 1e-6);
 }
 
 // Robertson's problem with C algebraic reaches the published values.
@@ -119,18 +122,7 @@ TEST_F(ExamplesTest, RobertsonWithAnAlgebraicSpecies)
     EXPECT_EQ(t.model.equations[static_cast<size_t>(total)].mode, EquatAlgebraic);
     std::unique_ptr<Solution> s = Solve(t);
     ASSERT_TRUE(s);
-    const struct { double t, a, b, c; } published[] = {
-        {40, 0.7158270687193941, 9.185534764557338e-06, 0.2841637457458413},
-        {1e11, 2.083340149701255e-08, 8.333360770334713e-14, 0.9999999791665050}};
-    for (const auto& p : published) {
-        size_t row = 0;
-        while (row < s->GetRowCount() && s->rows[row].t != p.t)
-            ++row;
-        ASSERT_LT(row, s->GetRowCount()) << "no row at t = " << p.t;
-        EXPECT_NEAR(Value(*s, row, "A"), p.a, 1e-6 * p.a) << p.t;
-        EXPECT_NEAR(Value(*s, row, "B"), p.b, 1e-6 * p.b) << p.t;
-        EXPECT_NEAR(Value(*s, row, "C"), p.c, 1e-6 * p.c) << p.t;
-    }
+    ExpectRobertsonPublished(s->GetRowCount(), RowTimeOf(*s), RowValueOf(*s), 1e-6);
     for (size_t i = 0; i < s->GetRowCount(); ++i)
         EXPECT_NEAR(Value(*s, i, "Total"), 1.0, 1e-9) << s->rows[i].t;
 }
