@@ -2,13 +2,12 @@
 
 #include <cmath>
 #include <limits>
-#include <string>
 
 #include <wx/sstream.h>
 #include <wx/txtstrm.h>
 
 #include "inverse_fixture.h"
-#include "model/section.h"
+#include "model/taskfile.h"
 #include "model/solvermodel.h"
 #include "model/taskmark.h"
 #include "support/recorder.h"
@@ -18,7 +17,7 @@ namespace {
 // A -> B -> C with k1 = 1 and k2 = 0.2; A and C measured (to four digits,
 // as the file keeps them). k1 is varied and starts at 0.5.
 const char* const TaskText =
-    "Consecutive reactions\n"
+    "# Consecutive reactions\n"
     "\n<Reactions>\n\n"
     "A = B,     k = 0.5 (*)\n"
     "B = C,     k = 0.2\n"
@@ -37,34 +36,16 @@ const char* const TaskText =
     "8.000e+00, 3.355e-04, 7.477e-01\n"
     "\n<End of data>\n";
 
-// Hands each section of the task text to its reader, building the model
-// after the mechanism as a load does; returns the header that ended it.
-std::string ReadTask(InverseRun& run, const wxString& text)
+// Reads the task text as a load does (the model built after the mechanism).
+bool ReadTask(InverseRun& run, const wxString& text)
 {
     wxStringInputStream raw(text);
     wxTextInputStream in(raw);
-    wxString line;
-    while (ReadTaskLine(in, line) && !IsSectionHeader(line)) {
-    }
-    for (;;) {
-        line.Trim(false);
-        const int close = line.Find('>');
-        switch (close > 1 ? SectionIdFromName(line.Mid(1, size_t(close) - 1)) : 0) {
-        case SectionReactions:
-            run.km.mechanism.ReadSection(line, in);
-            if (!run.km.model.Build(run.km.mechanism))
-                return "<no model>";
-            break;
-        case SectionInitial:
-            run.km.model.ReadInitialSection(line, in);
-            break;
-        case SectionExperimental:
-            run.experiment.ReadSection(line, in);
-            break;
-        default:
-            return std::string(line.utf8_str());
-        }
-    }
+    wxString description;
+    int flags = 0;
+    TaskData task{run.km.mechanism, run.km.model, run.experiment, run.km.conditions,
+                  description,      flags};
+    return ReadTaskSections(in, task);
 }
 
 double MechanismA(InverseRun& run)
@@ -79,7 +60,7 @@ double MechanismA(InverseRun& run)
 TEST(InverseAccept, FitsATaskAndTakesItsConstantIn)
 {
     InverseRun run;
-    ASSERT_EQ(ReadTask(run, TaskText), "<End of data>");
+    ASSERT_TRUE(ReadTask(run, TaskText));
     ASSERT_TRUE(run.Run());
     ASSERT_EQ(run.flags, InverseOptimised);
     ASSERT_EQ(run.varied->count, 1);
