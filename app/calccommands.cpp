@@ -126,9 +126,12 @@ void MainFrame::StartDirectTask(TimeGrid& grid)
     solution->PrepareInterpolation();
     app.AddSolution(solution);
 
-    notebook->AddPage(new SolutionWindow(notebook, wxID_ANY, solution, wxDefaultPosition,
-                                         wxDefaultSize),
-                      PageSolution, false);
+    // A page the notebook refused (no free page id) took the solution's
+    // only reference with it: there is nothing left to plot.
+    if (!notebook->AddPage(new SolutionWindow(notebook, wxID_ANY, solution, wxDefaultPosition,
+                                              wxDefaultSize),
+                           PageSolution, false))
+        return;
     PlotData* data = new PlotData(solution, 1, 0, 255);
     PlotWindow* last = dynamic_cast<PlotWindow*>(notebook->lastPlotPage);
     if (app.conditions->plotOverlapping && last) {

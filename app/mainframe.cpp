@@ -169,7 +169,14 @@ MainFrame::MainFrame(const wxString& title, const wxPoint& pos, const wxSize& si
     notebook = new PageManager(this, IdNotebook, GetMenuBar()->GetMenu(4));
 }
 
-MainFrame::~MainFrame() = default;
+MainFrame::~MainFrame()
+{
+    // Nothing may reach the task's window once it is gone (a load's hooks
+    // look for it).
+    VamorApp& app = wxGetApp();
+    if (app.mainFrame == this)
+        app.mainFrame = nullptr;
+}
 
 void MainFrame::CreateMenus()
 {
