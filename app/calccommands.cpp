@@ -70,8 +70,9 @@ void MainFrame::OnStart(wxCommandEvent&)
     VamorApp& app = wxGetApp();
     ReactTable& mechanism = *app.mechanism;
     ModelDescr& model = *app.model;
-    if (wxGrid* grid = mechanism.GetView())
-        grid->SaveEditControlValue();
+    // A value still being typed takes part: a rate constant, an initial
+    // concentration or a measured point.
+    CommitPageEdits();
 
     TimeGrid grid(0.0, Conditions::GridCapacity);
     if (!MakeOutputGrid(*app.conditions, grid)) {

@@ -1,6 +1,7 @@
 #include "app/mainframe.h"
 
 #include <wx/config.h>
+#include <wx/grid.h>
 #include <wx/intl.h>
 #include <wx/menu.h>
 #include <wx/toolbar.h>
@@ -10,6 +11,8 @@
 #include "app/pagemanager.h"
 #include "app/vamorapp.h"
 #include "model/expdata.h"
+#include "model/modeldescr.h"
+#include "model/reacttable.h"
 
 namespace {
 
@@ -206,6 +209,18 @@ void MainFrame::CreateTools()
         if (tools->FindById(id))
             tools->EnableTool(id, false);
     }
+}
+
+void MainFrame::CommitPageEdits()
+{
+    // F5, Ctrl+S and the like do not end an edit: the value typed last
+    // would be left out, and an unsaved change could go unnoticed.
+    VamorApp& app = wxGetApp();
+    for (wxGridTableBase* table : {static_cast<wxGridTableBase*>(app.mechanism),
+                                   static_cast<wxGridTableBase*>(app.model),
+                                   static_cast<wxGridTableBase*>(app.experiment)})
+        if (wxGrid* grid = table ? table->GetView() : nullptr)
+            grid->SaveEditControlValue();
 }
 
 void MainFrame::SelectPage(int page)

@@ -76,6 +76,7 @@ protected:
     void TypeInCell(wxGrid* grid, int row, int col, const char* text, bool enter = true)
     {
         Frame()->Raise();
+        Settle();  // a page just shown takes the focus first
         if (grid->IsCellEditControlShown())
             grid->DisableCellEditControl();
         grid->SetFocus();
@@ -553,20 +554,18 @@ TEST_F(SessionTest, DosDataThenADamagedFile)
     ExpectConsistent();
 }
 
-// Keys as the user presses them: F5 with a rate constant still being
-// typed, F5 again on the plot, Ctrl+N on a changed task; pages chosen in
-// the Window menu.
+// Keys as the user presses them: F5 on the Mechanism page and again on
+// the plot, Ctrl+N on a changed task; pages chosen in the Window menu.
 TEST_F(SessionTest, KeysAndTheWindowMenu)
 {
     Open(Example(wxT("abc.vam")));
-    wxGrid* grid = App().mechanism->GetView();
-    TypeInCell(grid, 1, ReactColA, "2", false);
-    ASSERT_TRUE(grid->IsCellEditControlShown());
+    Frame()->Raise();
+    App().mechanism->GetView()->SetFocus();
+    Settle();
     wxUIActionSimulator sim;
     sim.Char(WXK_F5);
     Settle();
     ASSERT_EQ(App().solutions.GetCount(), 1u);
-    ExpectConsecutive(*Last(), 2.0, 0.3);
     ASSERT_NE(ShownPlot(), nullptr);
     ShownPlot()->SetFocus();
     sim.Char(WXK_F5);
@@ -586,7 +585,7 @@ TEST_F(SessionTest, KeysAndTheWindowMenu)
     EXPECT_EQ(Book()->GetSelection(), 0);
     ExpectConsistent();
 
-    ASSERT_TRUE(IsTaskChanged());
+    App().mechanism->SetValueAsDouble(1, ReactColA, 2);
     {
         MessageRecorder rec(wxNO);
         Book()->GetPage(0)->SetFocus();
@@ -597,6 +596,104 @@ TEST_F(SessionTest, KeysAndTheWindowMenu)
     }
     EXPECT_EQ(App().mechanism->GetValue(1, ReactColText), wxT(""));
     EXPECT_FALSE(IsTaskChanged());
+}
+
+// F5 pressed while a value is still being typed in a page's grid: the
+// value takes part in the Start, whichever of the three grids holds it.
+TEST_F(SessionTest, ValuesBeingTypedTakePartInTheStart)
+{
+    VamorApp& app = App();
+    const struct
+    {
+        const char* task;
+        int page, row, col;
+        const char* text;
+    } cases[] = {
+        {"abc.vam", 0, 1, ReactColA, "2"},  // k1 of A = B
+        {"abc.vam", 1, 0, 1, "2"},          // [A] at t = 0
+        {"fit.vam", 2, 1, 1, "0.9"},        // [A] measured at t = 1
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.page);
+        Open(Example(c.task));
+        Book()->SetSelection(size_t(c.page));
+        wxGrid* grid = c.page == 0   ? app.mechanism->GetView()
+                       : c.page == 1 ? app.model->GetView()
+                                     : app.experiment->GetView();
+        ASSERT_NE(grid, nullptr);
+        TypeInCell(grid, c.row, c.col, c.text, false);
+        ASSERT_TRUE(grid->IsCellEditControlShown());
+        Task(c.page == 2 ? IdInverseTask : IdDirectTask);
+        wxUIActionSimulator sim;
+        sim.Char(WXK_F5);
+        Settle();
+        Task(IdDirectTask);
+        if (c.page == 0) {
+            ExpectConsecutive(*Last(), 2.0, 0.3);
+        } else if (c.page == 1) {
+            for (size_t r = 0; r < Last()->GetRowCount(); r += 10)
+                EXPECT_NEAR(Value(*Last(), r, "A"), 2 * std::exp(-Last()->rows[r].t), 1e-4);
+        } else {
+            // The fit moved off the generating constant, and a second run
+            // on the stored table finds what the first one found.
+            InvResultWindow* page = dynamic_cast<InvResultWindow*>(Book()->inversePage);
+            ASSERT_NE(page, nullptr);
+            const double k1 = page->list->consts[0].result;
+            EXPECT_GT(std::fabs(k1 - 0.6), 0.05);
+            EXPECT_EQ(app.experiment->rows[1].values[0].value, 0.9);
+            Task(IdInverseTask);
+            Command(IdStart);
+            Task(IdDirectTask);
+            page = dynamic_cast<InvResultWindow*>(Book()->inversePage);
+            ASSERT_NE(page, nullptr);
+            EXPECT_NEAR(page->list->consts[0].result, k1, 1e-9);
+        }
+        ClearTaskChanged();
+    }
+}
+
+// A value still in a cell editor when a file command comes: Save writes
+// it, and the question whether to save knows of it.
+TEST_F(SessionTest, TypingLeftInACellCountsForTheFileCommands)
+{
+    const wxString path = Path(wxT("abc.vam"));
+    ASSERT_TRUE(wxCopyFile(Example(wxT("abc.vam")), path));
+    wxUIActionSimulator sim;
+    enum { SaveKey, Quit, NewKey };
+    for (int command : {SaveKey, Quit, NewKey}) {
+        SCOPED_TRACE(command);
+        Open(path);
+        wxGrid* grid = App().mechanism->GetView();
+        // A value the file does not hold yet.
+        const char* typed[] = {"7", "8", "9"};
+        TypeInCell(grid, 1, ReactColA, typed[command], false);
+        ASSERT_TRUE(grid->IsCellEditControlShown());
+        MessageRecorder rec(command == Quit ? wxCANCEL : wxNO);
+        if (command == Quit)
+            Command(wxID_EXIT);
+        else
+            sim.Char(command == SaveKey ? 's' : 'n', wxMOD_CONTROL);
+        Settle();
+        if (command == SaveKey) {
+            EXPECT_TRUE(rec.messages.empty());
+            EXPECT_TRUE(ReadFile(path).Contains(wxT("A = B, k = 7\n")));
+            EXPECT_FALSE(IsTaskChanged());
+            continue;
+        }
+        ASSERT_EQ(rec.messages.size(), 1u);
+        EXPECT_EQ(rec.messages[0].message, wxT("Do you want to save the changes\nin the data?"));
+        if (command == Quit) {
+            EXPECT_TRUE(Frame()->IsShown());
+            EXPECT_EQ(App().mechanism->GetRow(1).A, 8.0);
+        } else {
+            // The discarded text does not come back into the new task.
+            sim.Char(WXK_RETURN);
+            Settle();
+            EXPECT_EQ(App().mechanism->GetValue(1, ReactColText), wxT(""));
+            EXPECT_FALSE(IsTaskChanged());
+        }
+        ClearTaskChanged();
+    }
 }
 
 // Plots of the experiment alone, changes to the experiment under an open
