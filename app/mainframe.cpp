@@ -2,11 +2,13 @@
 
 #include <wx/config.h>
 #include <wx/grid.h>
+#include <wx/textctrl.h>
 #include <wx/intl.h>
 #include <wx/menu.h>
 #include <wx/toolbar.h>
 
 #include "app/artwork.h"
+#include "app/expdatawindow.h"
 #include "app/ids.h"
 #include "app/pagemanager.h"
 #include "app/vamorapp.h"
@@ -221,6 +223,10 @@ void MainFrame::CommitPageEdits()
                                    static_cast<wxGridTableBase*>(app.experiment)})
         if (wxGrid* grid = table ? table->GetView() : nullptr)
             grid->SaveEditControlValue();
+    // A weight typed into the Experiment page's field, as leaving it does.
+    ExpDataWindow* experiment = notebook ? notebook->GetExperimentPage() : nullptr;
+    if (experiment && experiment->GetWeightField()->IsModified())
+        experiment->CommitWeight();
 }
 
 void MainFrame::SelectPage(int page)

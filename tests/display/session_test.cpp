@@ -18,6 +18,7 @@
 #include <wx/ffile.h>
 #include <wx/grid.h>
 #include <wx/menu.h>
+#include <wx/textctrl.h>
 #include <wx/uiaction.h>
 
 #include "command_fixture.h"
@@ -652,9 +653,9 @@ TEST_F(SessionTest, ValuesBeingTypedTakePartInTheStart)
     }
 }
 
-// A value still in a cell editor when a file command comes: Save writes
-// it, and the question whether to save knows of it.
-TEST_F(SessionTest, TypingLeftInACellCountsForTheFileCommands)
+// A value still being typed when a file command comes: Save writes it,
+// and the question whether to save knows of it.
+TEST_F(SessionTest, TypingNotFinishedCountsForTheFileCommands)
 {
     const wxString path = Path(wxT("abc.vam"));
     ASSERT_TRUE(wxCopyFile(Example(wxT("abc.vam")), path));
@@ -694,6 +695,25 @@ TEST_F(SessionTest, TypingLeftInACellCountsForTheFileCommands)
         }
         ClearTaskChanged();
     }
+
+    // A weight typed into the Experiment page's field, the field not left.
+    Open(Example(wxT("fit.vam")));
+    Book()->SetSelection(2);
+    ExpDataWindow* page = dynamic_cast<ExpDataWindow*>(Book()->GetPage(2));
+    ASSERT_NE(page, nullptr);
+    Frame()->Raise();
+    Settle();
+    page->GetWeightField()->SetFocus();
+    page->GetWeightField()->SelectAll();
+    Settle();
+    sim.Text("5");
+    Settle();
+    ASSERT_EQ(App().experiment->columns[0].weight, 1.0);
+    MessageRecorder rec(wxCANCEL);
+    Command(wxID_EXIT);
+    ASSERT_EQ(rec.messages.size(), 1u);
+    EXPECT_EQ(App().experiment->columns[0].weight, 5.0);
+    ClearTaskChanged();
 }
 
 // Plots of the experiment alone, changes to the experiment under an open
