@@ -178,9 +178,9 @@ MainFrame::~MainFrame()
 {
     // Nothing may reach the task's window once it is gone (a load's hooks
     // look for it).
-    VamorApp& app = wxGetApp();
-    if (app.mainFrame == this)
-        app.mainFrame = nullptr;
+    VamorApp* app = dynamic_cast<VamorApp*>(wxApp::GetInstance());
+    if (app && app->mainFrame == this)
+        app->mainFrame = nullptr;
 }
 
 void MainFrame::CreateMenus()
