@@ -70,8 +70,9 @@ void MainFrame::OnStart(wxCommandEvent&)
     VamorApp& app = wxGetApp();
     ReactTable& mechanism = *app.mechanism;
     ModelDescr& model = *app.model;
-    if (wxGrid* grid = mechanism.GetView())
-        grid->SaveEditControlValue();
+    // A value still being typed takes part: a rate constant, an initial
+    // concentration or a measured point.
+    CommitPageEdits();
 
     TimeGrid grid(0.0, Conditions::GridCapacity);
     if (!MakeOutputGrid(*app.conditions, grid)) {
@@ -126,9 +127,12 @@ void MainFrame::StartDirectTask(TimeGrid& grid)
     solution->PrepareInterpolation();
     app.AddSolution(solution);
 
-    notebook->AddPage(new SolutionWindow(notebook, wxID_ANY, solution, wxDefaultPosition,
-                                         wxDefaultSize),
-                      PageSolution, false);
+    // A page the notebook refused (no free page id) took the solution's
+    // only reference with it: there is nothing left to plot.
+    if (!notebook->AddPage(new SolutionWindow(notebook, wxID_ANY, solution, wxDefaultPosition,
+                                              wxDefaultSize),
+                           PageSolution, false))
+        return;
     PlotData* data = new PlotData(solution, 1, 0, 255);
     PlotWindow* last = dynamic_cast<PlotWindow*>(notebook->lastPlotPage);
     if (app.conditions->plotOverlapping && last) {

@@ -210,6 +210,8 @@ void ExpDataWindow::CommitWeight()
     const int target = WeightTarget();
     if (target > 0)
         Table().SetWeight(target, m_weight);
+    // Taken: a later commit (a Save, say) has nothing new to store.
+    m_weightField->DiscardEdits();
 }
 
 void ExpDataWindow::OnChoice(wxCommandEvent& event)

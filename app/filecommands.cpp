@@ -68,6 +68,7 @@ bool ChooseExportFile(wxWindow* parent, const wxString& message, const wxString&
 
 int MainFrame::AskSaveChanges()
 {
+    CommitPageEdits();
     if (!IsTaskChanged())
         return wxOK;
     const int answer = ShowMessage(_("Do you want to save the changes\nin the data?"), wxT("Vamor"),
@@ -132,6 +133,7 @@ void MainFrame::OnSave(wxCommandEvent&)
 
 bool MainFrame::SaveTask()
 {
+    CommitPageEdits();
     VamorApp& app = wxGetApp();
     if (!app.taskFile.HasName())
         return SaveTaskAs(_("Save"), wxEmptyString);
@@ -151,6 +153,7 @@ void MainFrame::OnSaveAs(wxCommandEvent&)
 
 bool MainFrame::SaveTaskAs(const wxString& message, const wxString& defaultName)
 {
+    CommitPageEdits();
     VamorApp& app = wxGetApp();
     TaskFileDialog dialog(this, message, FolderOf(app.dataFolder), defaultName,
                           _("Vamor data files (*.vam)|*.vam|All files (*.*)|*.*"),
@@ -167,6 +170,7 @@ bool MainFrame::SaveTaskAs(const wxString& message, const wxString& defaultName)
 
 void MainFrame::OnExport(wxCommandEvent&)
 {
+    CommitPageEdits();
     const int page = notebook->GetSelection();
     switch (notebook->GetPageType(page)) {
     case PageMechanism:

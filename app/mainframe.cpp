@@ -1,15 +1,20 @@
 #include "app/mainframe.h"
 
 #include <wx/config.h>
+#include <wx/grid.h>
+#include <wx/textctrl.h>
 #include <wx/intl.h>
 #include <wx/menu.h>
 #include <wx/toolbar.h>
 
 #include "app/artwork.h"
+#include "app/expdatawindow.h"
 #include "app/ids.h"
 #include "app/pagemanager.h"
 #include "app/vamorapp.h"
 #include "model/expdata.h"
+#include "model/modeldescr.h"
+#include "model/reacttable.h"
 
 namespace {
 
@@ -169,7 +174,14 @@ MainFrame::MainFrame(const wxString& title, const wxPoint& pos, const wxSize& si
     notebook = new PageManager(this, IdNotebook, GetMenuBar()->GetMenu(4));
 }
 
-MainFrame::~MainFrame() = default;
+MainFrame::~MainFrame()
+{
+    // Nothing may reach the task's window once it is gone (a load's hooks
+    // look for it).
+    VamorApp* app = dynamic_cast<VamorApp*>(wxApp::GetInstance());
+    if (app && app->mainFrame == this)
+        app->mainFrame = nullptr;
+}
 
 void MainFrame::CreateMenus()
 {
@@ -199,6 +211,22 @@ void MainFrame::CreateTools()
         if (tools->FindById(id))
             tools->EnableTool(id, false);
     }
+}
+
+void MainFrame::CommitPageEdits()
+{
+    // F5, Ctrl+S and the like do not end an edit: the value typed last
+    // would be left out, and an unsaved change could go unnoticed.
+    VamorApp& app = wxGetApp();
+    for (wxGridTableBase* table : {static_cast<wxGridTableBase*>(app.mechanism),
+                                   static_cast<wxGridTableBase*>(app.model),
+                                   static_cast<wxGridTableBase*>(app.experiment)})
+        if (wxGrid* grid = table ? table->GetView() : nullptr)
+            grid->SaveEditControlValue();
+    // A weight typed into the Experiment page's field, as leaving it does.
+    ExpDataWindow* experiment = notebook ? notebook->GetExperimentPage() : nullptr;
+    if (experiment && experiment->GetWeightField()->IsModified())
+        experiment->CommitWeight();
 }
 
 void MainFrame::SelectPage(int page)

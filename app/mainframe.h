@@ -19,6 +19,10 @@ public:
     // "Vamor", or "<task file name.ext> - Vamor".
     void UpdateTitle();
 
+    // Ends the typing in the page grids and the Experiment page's weight
+    // field (a value still being typed is stored), so that a command reads
+    // the task as the user sees it.
+    void CommitPageEdits();
     // The question whether to save a modified task: wxYES (and saved),
     // wxNO, wxCANCEL (also when the save did not happen), or wxOK when
     // nothing was modified.

@@ -35,7 +35,8 @@ wxObject* wxRealValidator::Clone() const
 
 wxTextCtrl* wxRealValidator::GetTextCtrl() const
 {
-    return wxDynamicCast(GetWindow(), wxTextCtrl);
+    // dynamic_cast: the toolkit's cast macro downcasts before it checks.
+    return dynamic_cast<wxTextCtrl*>(GetWindow());
 }
 
 bool wxRealValidator::Validate(wxWindow* parent)

@@ -12,6 +12,7 @@
 #include "model/cnumber.h"
 #include "model/notify.h"
 #include "model/solution.h"
+#include "plot/legend.h"
 
 namespace {
 
@@ -131,6 +132,8 @@ void PlotWindow::AddPlotData(PlotData* data)
     RemapOrdinals(abscissaName, yColumnName);
     dataSets.Append(data);
     Refresh(true);
+    // An open legend lists the data sets: it needs the room and the paint.
+    UpdateLegend(this);
 }
 
 void PlotWindow::RemovePlotData(PlotData* data)
@@ -154,6 +157,7 @@ void PlotWindow::RemovePlotData(PlotData* data)
     UpdateCurveList();
     RemapOrdinals(abscissaName, yColumnName);
     Refresh(true);
+    UpdateLegend(this);
 }
 
 void PlotWindow::UpdateCurveList()

@@ -323,39 +323,6 @@ TEST_F(StartTest, InvalidEquation)
     EXPECT_TRUE(app.solutions.IsEmpty());
 }
 
-namespace {
-
-// Answers the conditions dialog as a user does: the fields as shown,
-// edited, then OK (checked and taken back) or Cancel.
-class ExpectConditions : public wxExpectModalBase<CondDialog, ExpectConditions>
-{
-public:
-    ExpectConditions(std::function<void(CondDialog*)> edit, int id)
-        : m_edit(std::move(edit)), m_id(id)
-    {
-    }
-
-protected:
-    int OnInvoked(CondDialog* dialog) const override
-    {
-        EXPECT_EQ(dialog->GetId(), IdConditionsDialog);
-        EXPECT_EQ(dialog->GetTitle(), wxT("Conditions"));
-        EXPECT_EQ(dialog->GetParent(), wxGetApp().mainFrame);
-        dialog->InitDialog();
-        m_edit(dialog);
-        if (m_id == wxID_OK) {
-            EXPECT_TRUE(dialog->Validate() && dialog->TransferDataFromWindow());
-        }
-        return m_id;
-    }
-
-private:
-    std::function<void(CondDialog*)> m_edit;
-    int m_id;
-};
-
-}  // namespace
-
 // OK takes the dialog's values; the mechanism shows its rate constants at
 // the new T0. Cancel changes nothing.
 TEST_F(StartTest, Conditions)

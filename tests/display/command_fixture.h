@@ -5,10 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
+
 #include <wx/filedlg.h>
 #include <wx/filename.h>
 #include <wx/testing.h>
 
+#include "app/conddialog.h"
 #include "app/ids.h"
 #include "app_session.h"
 #include "model/taskmark.h"
@@ -60,6 +64,35 @@ private:
     wxString m_path;
     int m_filter;
     FileDialogSeen* m_seen;
+    int m_id;
+};
+
+// Answers the conditions dialog as a user does: the fields as shown,
+// edited, then OK (checked and taken back) or Cancel.
+class ExpectConditions : public wxExpectModalBase<CondDialog, ExpectConditions>
+{
+public:
+    ExpectConditions(std::function<void(CondDialog*)> edit, int id)
+        : m_edit(std::move(edit)), m_id(id)
+    {
+    }
+
+protected:
+    int OnInvoked(CondDialog* dialog) const override
+    {
+        EXPECT_EQ(dialog->GetId(), IdConditionsDialog);
+        EXPECT_EQ(dialog->GetTitle(), wxT("Conditions"));
+        EXPECT_EQ(dialog->GetParent(), wxGetApp().mainFrame);
+        dialog->InitDialog();
+        m_edit(dialog);
+        if (m_id == wxID_OK) {
+            EXPECT_TRUE(dialog->Validate() && dialog->TransferDataFromWindow());
+        }
+        return m_id;
+    }
+
+private:
+    std::function<void(CondDialog*)> m_edit;
     int m_id;
 };
 

@@ -17,6 +17,7 @@
 
 #include "app/ids.h"
 #include "app/plotdialog.h"
+#include "plot/curvestable.h"
 #include "app_session.h"
 #include "plot_fixture.h"
 
@@ -95,16 +96,10 @@ private:
     wxArrayString* m_offered;
 };
 
-class PlotDialogTest : public PlotTest
+// Works the plot-format dialog's controls as a user does: buttons clicked,
+// entries chosen, fields typed, each followed by the dialog's update-UI.
+struct PlotDialogDriver
 {
-protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(session.Start());
-        PlotTest::SetUp();
-        Settle();
-    }
-
     // Lets the toolkit show and paint what is pending.
     static void Settle()
     {
@@ -112,49 +107,6 @@ protected:
             wxMilliSleep(5);
             wxYield();
         }
-    }
-
-    void TearDown() override
-    {
-        // The pages give their references back before the solutions go.
-        Book()->DeleteAllPages();
-        wxTheApp->ProcessIdle();
-        PlotTest::TearDown();
-    }
-
-    MainFrame* Frame() { return session.Frame(); }
-    PageManager* Book() { return session.Notebook(); }
-
-    // A Plot page showing the data sets, added and selected as Start does.
-    PlotWindow* AddPlotPage(std::initializer_list<PlotData*> sets)
-    {
-        PlotWindow* plot = nullptr;
-        for (PlotData* d : sets) {
-            if (!plot)
-                plot = new PlotWindow(Book(), wxID_ANY, d);
-            else
-                plot->AddPlotData(d);
-        }
-        if (!plot)
-            plot = new PlotWindow(Book(), wxID_ANY);
-        EXPECT_TRUE(Book()->AddPage(plot, PagePlot, true));
-        Settle();  // the toolkit gives the page its size
-        return plot;
-    }
-
-    // A frame command, as from the menu.
-    void Command(int id)
-    {
-        wxCommandEvent event(wxEVT_MENU, id);
-        event.SetEventObject(Frame());
-        Frame()->GetEventHandler()->ProcessEvent(event);
-    }
-
-    // The Format command with the dialog worked by `act`.
-    void Format(const std::function<int(PlotDialog&)>& act, int command = IdPlotFormat)
-    {
-        wxTEST_DIALOG(Command(command), ExpectPlotDialog(act));
-        wxTheApp->ProcessIdle();  // the dialog is destroyed
     }
 
     template <class T>
@@ -236,6 +188,60 @@ protected:
         wxWindow* grid = dialog.FindWindow(IdCurvesGrid);
         wxGridEvent event(IdCurvesGrid, wxEVT_GRID_CELL_LEFT_DCLICK, grid, row, col);
         grid->GetEventHandler()->ProcessEvent(event);
+    }
+};
+
+class PlotDialogTest : public PlotTest, protected PlotDialogDriver
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(session.Start());
+        PlotTest::SetUp();
+        Settle();
+    }
+
+    void TearDown() override
+    {
+        // The pages give their references back before the solutions go.
+        Book()->DeleteAllPages();
+        wxTheApp->ProcessIdle();
+        PlotTest::TearDown();
+    }
+
+    MainFrame* Frame() { return session.Frame(); }
+    PageManager* Book() { return session.Notebook(); }
+
+    // A Plot page showing the data sets, added and selected as Start does.
+    PlotWindow* AddPlotPage(std::initializer_list<PlotData*> sets)
+    {
+        PlotWindow* plot = nullptr;
+        for (PlotData* d : sets) {
+            if (!plot)
+                plot = new PlotWindow(Book(), wxID_ANY, d);
+            else
+                plot->AddPlotData(d);
+        }
+        if (!plot)
+            plot = new PlotWindow(Book(), wxID_ANY);
+        EXPECT_TRUE(Book()->AddPage(plot, PagePlot, true));
+        Settle();  // the toolkit gives the page its size
+        return plot;
+    }
+
+    // A frame command, as from the menu.
+    void Command(int id)
+    {
+        wxCommandEvent event(wxEVT_MENU, id);
+        event.SetEventObject(Frame());
+        Frame()->GetEventHandler()->ProcessEvent(event);
+    }
+
+    // The Format command with the dialog worked by `act`.
+    void Format(const std::function<int(PlotDialog&)>& act, int command = IdPlotFormat)
+    {
+        wxTEST_DIALOG(Command(command), ExpectPlotDialog(act));
+        wxTheApp->ProcessIdle();  // the dialog is destroyed
     }
 
     AppSession session;

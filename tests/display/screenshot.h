@@ -37,7 +37,7 @@ inline bool SaveScreenshot(wxWindow* window, const wxString& fileName)
             const wxSize size = source.GetSize();
             mem.Blit(at - origin, size, &source, wxPoint(0, 0));
         };
-        if (wxFrame* frame = wxDynamicCast(window, wxFrame)) {
+        if (wxFrame* frame = dynamic_cast<wxFrame*>(window)) {
             for (wxWindow* bar : {static_cast<wxWindow*>(frame->GetMenuBar()),
                                   static_cast<wxWindow*>(frame->GetToolBar()),
                                   static_cast<wxWindow*>(frame->GetStatusBar())}) {
