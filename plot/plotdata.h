@@ -59,7 +59,7 @@ wxPen MakeCurvePen(const wxColour& colour, int width, int style);
 class PlotData
 {
 public:
-    // Takes a reference on the solution; one curve per species, shown when
+    // Takes a reference on the solution; one curve for each species, shown when
     // the species varies in time.
     PlotData(Solution* solution, int width = 1, int style = 0, unsigned char alpha = 255);
     // One shown curve per data column (hidden columns too), by name.
