@@ -4,6 +4,7 @@
 #include <wx/checkbox.h>
 #include <wx/settings.h>
 #include <wx/sizer.h>
+#include <wx/stattext.h>
 
 #include "app/textwindow.h"
 #include "app/vamorapp.h"
@@ -32,6 +33,14 @@ InvResultWindow::InvResultWindow(wxWindow* parent, wxWindowID id, VariedList* va
     controls->Add(10, 0, 0, wxALL, 5);
     accept = new wxButton(this, IdAcceptButton, _("Accept"));
     controls->Add(accept, 0, wxALL, 5);
+    if (app.flags & InverseReportIncomplete) {
+        // The constants come from the run's list, not from the report, so
+        // they may still be accepted.
+        incomplete = new wxStaticText(
+            this, wxID_ANY, _("The report is incomplete: it could not be written whole."));
+        incomplete->SetForegroundColour(wxColour(192, 0, 0));
+        controls->Add(incomplete, 0, wxALL | wxALIGN_CENTER_VERTICAL, 5);
+    }
     page->Add(controls, 0, wxEXPAND);
 
     FillText();

@@ -13,6 +13,7 @@
 class TextWindow;
 class wxButton;
 class wxCheckBox;
+class wxStaticText;
 struct VariedList;
 
 enum
@@ -38,6 +39,8 @@ public:
 
     wxCheckBox* details;
     wxButton* accept;
+    // Says so when the run could not write its report whole; null otherwise.
+    wxStaticText* incomplete = nullptr;
     TextWindow* viewer;
     bool acceptState = true;  // the button reads "Accept"
     VariedList* list;

@@ -5,7 +5,8 @@
 // an evaluation to one direct-task solve of the same problem (also per
 // integrator step, since evaluations away from the truth take more steps),
 // the memory allocations per evaluation and how close the fit came to the
-// truth.
+// truth. The same fit runs again with every concentration a million times
+// smaller (mmol -> kmol), to show the units cost no evaluations.
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -60,17 +61,18 @@ namespace {
 struct Line
 {
     const char* text;
-    double k;      // the truth
+    double k;      // the truth, for concentrations in the unit of [A]0 = 1
     double start;  // where the fit begins
+    int order;     // of the rate law
 };
 
 // A branched network: consecutive, parallel and second-order steps.
 const Line Lines[] = {
-    {"A = B", 1.0, 1.6},
-    {"B = C", 0.5, 0.3},
-    {"C = D", 0.3, 0.45},
-    {"A + C = E", 0.8, 0.56},
-    {"D = E", 0.2, 0.28},
+    {"A = B", 1.0, 1.6, 1},
+    {"B = C", 0.5, 0.3, 1},
+    {"C = D", 0.3, 0.45, 1},
+    {"A + C = E", 0.8, 0.56, 2},
+    {"D = E", 0.2, 0.28, 1},
 };
 const char* const Species[] = {"A", "B", "C", "D", "E"};
 const double Times[] = {0.25, 0.5, 1.0, 2.0, 3.0, 5.0, 7.0, 10.0};
@@ -89,6 +91,17 @@ public:
 
 struct Problem
 {
+    // Concentrations in a unit `scale` times the natural one: [A]0 = scale,
+    // and a second-order constant 1 / scale times larger, so that the
+    // curves are the natural ones times scale.
+    explicit Problem(double scale) : scale(scale) {}
+    double Truth(size_t i) const { return Lines[i].k / std::pow(scale, Lines[i].order - 1); }
+    double Start(size_t i) const
+    {
+        return Lines[i].start / std::pow(scale, Lines[i].order - 1);
+    }
+
+    double scale;
     ReactTable mechanism;
     ModelDescr model;
     Conditions conditions;
@@ -97,23 +110,21 @@ struct Problem
 
     void SetConstants(bool truth)
     {
-        int row = 0;
-        for (const Line& l : Lines)
-            mechanism.SetValueAsDouble(row++, ReactColA, truth ? l.k : l.start);
+        for (size_t i = 0; i < std::size(Lines); ++i)
+            mechanism.SetValueAsDouble(int(i), ReactColA, truth ? Truth(i) : Start(i));
         model.UpdateConstants(mechanism);
     }
 
     bool Build()
     {
-        int row = 0;
-        for (const Line& l : Lines) {
-            mechanism.SetValue(row, ReactColText, l.text);
-            mechanism.SetValueAsDouble(row, ReactColA, l.k);
-            mechanism.SetValueAsBool(row++, ReactColVaried, true);
+        for (size_t i = 0; i < std::size(Lines); ++i) {
+            mechanism.SetValue(int(i), ReactColText, Lines[i].text);
+            mechanism.SetValueAsDouble(int(i), ReactColA, Truth(i));
+            mechanism.SetValueAsBool(int(i), ReactColVaried, true);
         }
         if (!mechanism.IsValid() || !model.Build(mechanism))
             return false;
-        model.equations[size_t(model.species.IndexOf("A"))].initConc = 1.0;
+        model.equations[size_t(model.species.IndexOf("A"))].initConc = scale;
         for (double t : Times)
             grid.AddSegment(t, 0.0);
 
@@ -152,11 +163,11 @@ struct FitFigures
     double worstError = 0;  // relative, of the fitted constants
     bool converged = false;
 };
-FitFigures g_fit;
 
-void RunFit(benchmark::State& state)
+void RunFit(benchmark::State& state, Problem* problem, FitFigures* figures)
 {
-    Problem& p = *g_problem;
+    Problem& p = *problem;
+    FitFigures& fit = *figures;
     wxString name;
     wxFile file;
     FILE* stream = nullptr;
@@ -171,13 +182,14 @@ void RunFit(benchmark::State& state)
         }
     }
     const FitStats& st = FitContext::Stats();
-    g_fit.evaluations = st.evaluations;
-    g_fit.steps = st.steps;
-    g_fit.failures = st.failures;
-    g_fit.converged = (flags & InverseOptimised) != 0;
+    fit.evaluations = st.evaluations;
+    fit.steps = st.steps;
+    fit.failures = st.failures;
+    fit.converged = (flags & InverseOptimised) != 0;
+    fit.worstError = 0;
     for (int i = 0; i < varied->count; ++i)
-        g_fit.worstError = std::max(g_fit.worstError,
-                                    std::fabs(varied->consts[i].result / Lines[i].k - 1));
+        fit.worstError = std::max(fit.worstError,
+                                  std::fabs(varied->consts[i].result / p.Truth(size_t(i)) - 1));
     state.counters["evaluations"] = double(st.evaluations);
     state.counters["steps"] = double(st.steps);
     FreeVariedList(varied);
@@ -263,13 +275,18 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     PrintingNotifier quiet;
     SetNotifier(&quiet);
-    Problem problem;
-    if (!problem.Build()) {
+    Problem problem(1.0), small(1e-6);
+    if (!problem.Build() || !small.Build()) {
         std::fprintf(stderr, "cannot build the problem\n");
         return 1;
     }
     g_problem = &problem;
-    benchmark::RegisterBenchmark("Fit/5 constants, 5 curves x 8 points", RunFit)
+    FitFigures fitFigures, smallFigures;
+    benchmark::RegisterBenchmark("Fit/5 constants, 5 curves x 8 points", RunFit, &problem,
+                                 &fitFigures)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("Fit/the same, concentrations x 1e-6", RunFit, &small,
+                                 &smallFigures)
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("Evaluation/at the true constants", RunEvaluation)
         ->Unit(benchmark::kMicrosecond);
@@ -278,26 +295,32 @@ int main(int argc, char** argv)
     SummaryReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
 
+    const FitFigures& figures = fitFigures;
     const double fit = reporter.seconds["Fit/5 constants, 5 curves x 8 points"];
+    const double fitSmall = reporter.seconds["Fit/the same, concentrations x 1e-6"];
     const double evaluation = reporter.seconds["Evaluation/at the true constants"];
     const double direct = reporter.seconds["Direct/at the true constants"];
-    const double perEvaluation = g_fit.evaluations > 0 ? fit / double(g_fit.evaluations) : 0;
+    const double perEvaluation = figures.evaluations > 0 ? fit / double(figures.evaluations) : 0;
     std::printf("\nfit: %s, %ld objective evaluations (%ld failed), %ld integrator steps "
                 "(%.1f per evaluation)\n",
-                g_fit.converged ? "converged" : "NOT converged", g_fit.evaluations,
-                g_fit.failures, g_fit.steps,
-                g_fit.evaluations ? double(g_fit.steps) / double(g_fit.evaluations) : 0.0);
-    std::printf("largest relative error of the fitted constants: %.2e\n", g_fit.worstError);
+                figures.converged ? "converged" : "NOT converged", figures.evaluations,
+                figures.failures, figures.steps,
+                figures.evaluations ? double(figures.steps) / double(figures.evaluations) : 0.0);
+    std::printf("largest relative error of the fitted constants: %.2e\n", figures.worstError);
+    std::printf("the same x 1e-6: %s, %ld objective evaluations (%ld failed), %.1f ms "
+                "against %.1f ms; largest relative error %.2e\n",
+                smallFigures.converged ? "converged" : "NOT converged", smallFigures.evaluations,
+                smallFigures.failures, fitSmall * 1e3, fit * 1e3, smallFigures.worstError);
     std::printf("time per evaluation within the fit: %.1f us\n", perEvaluation * 1e6);
     std::printf("one evaluation at the truth: %.1f us, %ld steps, %.1f allocations\n",
                 evaluation * 1e6, g_evaluationSteps, g_allocationsPerEvaluation);
     std::printf("one direct-task solve at the truth: %.1f us, %ld steps, %.1f allocations\n",
                 direct * 1e6, g_directSteps, g_allocationsPerDirect);
-    if (direct > 0 && g_directSteps > 0 && g_fit.steps > 0)
+    if (direct > 0 && g_directSteps > 0 && figures.steps > 0)
         std::printf("ratio evaluation / direct solve: %.2f (at the truth), %.2f (fit average), "
                     "%.2f (per integrator step over the fit)\n",
                     evaluation / direct, perEvaluation / direct,
-                    (fit / double(g_fit.steps)) / (direct / double(g_directSteps)));
+                    (fit / double(figures.steps)) / (direct / double(g_directSteps)));
     SetNotifier(nullptr);
     benchmark::Shutdown();
     return 0;

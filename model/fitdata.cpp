@@ -23,6 +23,22 @@ void FreeFitData(FitData* data)
     delete data;
 }
 
+double FitMeanSquare(const FitData& data)
+{
+    double sum = 0.0;
+    long used = 0;
+    for (int j = 0; j < data.curveCount; ++j) {
+        double curve = 0.0;
+        for (int k = 0; k < data.pointCount; ++k)
+            if ((data.flags[j][k] & (ExpPresent | ExpExcluded)) == ExpPresent) {
+                curve += Square(data.values[j][k]);
+                ++used;
+            }
+        sum += Square(data.weights[j]) * curve;
+    }
+    return used > 0 ? sum / double(used) : 0.0;
+}
+
 FitData* ExpDataTable::MakeFitData(const ModelDescr& model) const
 {
     return MakeFitData(model.species);

@@ -28,6 +28,11 @@ struct FitData
 // Releases fitting data made by ExpDataTable::MakeFitData; nothing for null.
 void FreeFitData(FitData* data);
 
+// The weighted mean square of the experimental values over the points a fit
+// uses (present, not excluded): the size of the data in the units of the
+// sum of squares. 0 when there is no such point or every value is 0.
+double FitMeanSquare(const FitData& data);
+
 inline double Square(double x)
 {
     return x * x;

@@ -16,11 +16,6 @@ namespace {
 // Tolerances and step limit of the direct task (IntegratorSettings' defaults).
 const IntegratorSettings DirectSettings;
 
-// The looser absolute tolerances tried when IDA finds no consistent initial
-// values: 10, 100, ... 1e7 times the normal one.
-const double IcRetryFirstFactor = 10.0;
-const double IcRetryLastFactor = 1e7;
-
 // The most output times a run accepts. Every row is reserved before the
 // integration starts, so a step typed far too small (1e-9 over 0 .. 1) would
 // otherwise ask for tens of gigabytes.
@@ -197,18 +192,7 @@ Solution* SolveDirectIDA(SolverModel* m, TimeGrid& grid, const NameList& species
         Report(wxT("IDA initialization failed!"));
         return nullptr;
     }
-    int r = ida.CalcIC(t1);
-    if (r == IDA_FIRST_RES_FAIL || r == IDA_LINESEARCH_FAIL || r == IDA_NO_RECOVERY) {
-        // A tight absolute tolerance on values near zero can defeat the
-        // search; the looser one that succeeds stays for the whole run.
-        for (double factor = IcRetryFirstFactor; r != 0 && factor <= IcRetryLastFactor;
-             factor *= 10.0)
-        {
-            r = ida.Restart(t0, yy0, yp0, DirectSettings.atol * factor);
-            if (r == 0)
-                r = ida.CalcIC(t1);
-        }
-    }
+    const int r = ida.ConsistentStart(t0, yy0, yp0, DirectSettings.atol, t1);
     if (r != 0) {
         Report(wxString::Format(wxT("*** IDA error %d during IC calculation ***"), r));
         return nullptr;

@@ -19,9 +19,36 @@
 namespace {
 
 const double RelativeTolerance = 1e-9;
-// Absolute tolerance of a species that starts at (or below) this value; a
-// species above it is controlled by the relative tolerance alone.
-const double SmallConcentration = 1.66e-20;
+// The absolute tolerance, relative to the largest concentration of the task
+// (initial or measured): a component that starts at zero or passes near it
+// (a product, a steady intermediate) needs one, and IDA's search for
+// consistent values fails when it lies at the level of rounding errors.
+// Taken relative, it follows the units of concentration as the fit does.
+const double AbsoluteTolerance = 1e-14;
+
+IntegratorSettings FitSettings(double absTol)
+{
+    IntegratorSettings s;
+    s.rtol = RelativeTolerance;
+    s.atol = absTol;
+    s.maxSteps = FitMaxSteps;
+    return s;
+}
+
+// The largest magnitude of the initial concentrations and the experimental
+// values; 1 when all are zero.
+double ConcentrationScale(const SolverModel& m, const FitData& d)
+{
+    double scale = 0;
+    for (int s = 0; s < m.speciesCount; ++s)
+        scale = std::max(scale, std::fabs(m.variables[ExprVarSpecies + s]));
+    for (int j = 0; j < d.curveCount; ++j)
+        for (int k = 0; k < d.pointCount; ++k)
+            if ((d.flags[j][k] & (ExpPresent | ExpExcluded)) == ExpPresent)
+                scale = std::max(scale, std::fabs(d.values[j][k]));
+    return scale > 0 && std::isfinite(scale) ? scale : 1.0;
+}
+
 // Towards this time after the start IDA looks for consistent initial
 // values when no experimental time lies after the start.
 const double IcLookAhead = 0.01;
@@ -37,6 +64,7 @@ struct Context
     double initialTime = 0;
     bool firstAtStart = false; // the first experimental time is the start time
     double icTime = 0;         // where IDA aims its initial-condition search
+    double absTol = 0;         // the integrators' absolute tolerance
 
     // One block: the N initial species values, the calculated values of
     // every curve, then the integrator's start vectors (K values each).
@@ -44,7 +72,6 @@ struct Context
     double* initial = nullptr;
     double* calculated[ExpMaxDataColumns] = {};
     double* y0 = nullptr;
-    double* atol = nullptr;
     double* yp0 = nullptr;
     double* id = nullptr;
 
@@ -244,7 +271,7 @@ bool FitContext::Init(int useIDA, SolverModel* record, const FitData* data,
     const size_t K = size_t(record->integratedCount);
     const size_t points = size_t(data->pointCount);
     g.buffer = static_cast<double*>(
-        std::malloc(sizeof(double) * (N + size_t(data->curveCount) * points + 4 * K)));
+        std::malloc(sizeof(double) * (N + size_t(data->curveCount) * points + 3 * K)));
     if (!g.buffer)
         return false;
     g.useIDA = useIDA;
@@ -261,8 +288,7 @@ bool FitContext::Init(int useIDA, SolverModel* record, const FitData* data,
     for (int j = 0; j < data->curveCount; ++j, next += points)
         g.calculated[j] = next;
     g.y0 = next;
-    g.atol = g.y0 + K;
-    g.yp0 = g.atol + K;
+    g.yp0 = g.y0 + K;
     g.id = g.yp0 + K;
 
     const double t0 = g.initialTime;
@@ -275,11 +301,10 @@ bool FitContext::Init(int useIDA, SolverModel* record, const FitData* data,
         }
 
     GatherInitialState();
-    for (size_t u = 0; u < K; ++u) {
-        g.atol[u] = g.y0[u] > SmallConcentration ? 0.0 : SmallConcentration;
+    for (size_t u = 0; u < K; ++u)
         g.id[u] = record->steadyFlags[u] ? 0.0 : 1.0;
-    }
-    const IntegratorSettings settings{RelativeTolerance, 0.0, g.atol, FitMaxSteps};
+    g.absTol = AbsoluteTolerance * ConcentrationScale(*record, *data);
+    const IntegratorSettings settings = FitSettings(g.absTol);
     int r;
     if (useIDA) {
         DaeStart();
@@ -326,7 +351,9 @@ bool FitSolveIDA()
     GatherInitialState();
     DaeStart();
     const double t0 = g.initialTime;
-    if (g_ida.ReInit(t0, g.y0, g.yp0) != 0 || g_ida.CalcIC(g.icTime) != 0)
+    // Every evaluation starts from the normal tolerance, so that it does not
+    // depend on the evaluations before it.
+    if (g_ida.ConsistentStart(t0, g.y0, g.yp0, g.absTol, g.icTime) != 0)
         return false;
     g_ida.FetchConsistentIC();
     ModelSetState(t0, g_ida.State(), g.record);

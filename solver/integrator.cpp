@@ -9,6 +9,11 @@ namespace {
 
 void Silent(int, const char*, const char*, char*, void*) {}
 
+// The looser absolute tolerances tried when IDA finds no consistent initial
+// values: 10, 100, ... 1e7 times the normal one.
+const double IcRetryFirstFactor = 10.0;
+const double IcRetryLastFactor = 1e7;
+
 } // namespace
 
 // ---- shared objects ----
@@ -187,6 +192,23 @@ int DaeIntegrator::Restart(double t0, const double* yy0, const double* yp0, doub
 int DaeIntegrator::CalcIC(double t1)
 {
     return IDACalcIC(memory, IDA_YA_YDP_INIT, t1);
+}
+
+int DaeIntegrator::ConsistentStart(double t0, const double* yy0, const double* yp0,
+                                   double absTol, double t1)
+{
+    int r = Restart(t0, yy0, yp0, absTol);
+    if (r == IDA_SUCCESS)
+        r = CalcIC(t1);
+    if (r != IDA_FIRST_RES_FAIL && r != IDA_LINESEARCH_FAIL && r != IDA_NO_RECOVERY)
+        return r;
+    for (double factor = IcRetryFirstFactor; r != IDA_SUCCESS && factor <= IcRetryLastFactor;
+         factor *= 10.0) {
+        r = Restart(t0, yy0, yp0, absTol * factor);
+        if (r == IDA_SUCCESS)
+            r = CalcIC(t1);
+    }
+    return r;
 }
 
 int DaeIntegrator::FetchConsistentIC()

@@ -104,6 +104,12 @@ public:
     // Consistent algebraic components and derivatives (IDA_YA_YDP_INIT),
     // aiming at the first output time t1.
     int CalcIC(double t1);
+    // Restarts from (t0, yy0, yp0) with the scalar absolute tolerance atol
+    // and searches for consistent values towards t1. A tight tolerance on
+    // values near zero can defeat the search: when it fails so, it is tried
+    // again from the same start with atol times 10, 100, ... 1e7, and the
+    // tolerance that succeeds stays in force.
+    int ConsistentStart(double t0, const double* yy0, const double* yp0, double atol, double t1);
     // The corrected initial values into State().
     int FetchConsistentIC();
     // IDASolve in normal mode to tout.

@@ -23,6 +23,17 @@ namespace {
 // The parameter vector: x_i = parameter_i * scale_i.
 double g_x[PowellMaxParameters];
 
+// The minimiser sees the sum of squares in units of the data's own size, so
+// that its step lengths and thresholds, and with them the fitted constants,
+// do not depend on the units of concentration. The report shows the sum
+// itself.
+double g_dataSize = 1.0;
+
+double ScaledObjective(const double* x)
+{
+    return FitObjective(x) / g_dataSize;
+}
+
 void Tell(const wxString& text)
 {
     ShowMessage(text, wxT("Message"), wxOK | wxICON_INFORMATION);
@@ -68,7 +79,7 @@ double& Parameter(SolverModel& record, const VariedConst& v)
 }
 
 // Minimises from the record's current parameters and writes the outcome.
-void Fit(SolverModel& record, VariedList& varied, FILE* out, int& flags)
+void Fit(SolverModel& record, const FitData& data, VariedList& varied, FILE* out, int& flags)
 {
     const int n = varied.count;
     if (n == 0) {
@@ -79,8 +90,16 @@ void Fit(SolverModel& record, VariedList& varied, FILE* out, int& flags)
     std::fputs("&A2BL<Initial approximation>\n", out);
     for (int i = 0; i < n; ++i)
         g_x[i] = Parameter(record, varied.consts[i]) * varied.consts[i].scale;
+    const double size = FitMeanSquare(data);
+    g_dataSize = size > 0 && std::isfinite(size) ? size : 1.0;
     double f = 0;
-    const int r = PowellMinimize(n, g_x, f, FitObjective);
+    const int r = PowellMinimize(n, g_x, f, ScaledObjective);
+    const FitStats& stats = FitContext::Stats();
+    if (stats.failures > 0 && r != PowellStartFailed)
+        ReportPrintf(out,
+                     "&S3IC04L<Evaluations in which the integration failed:>"
+                     "&IC04< %ld of %ld>\n",
+                     stats.failures, stats.evaluations);
     if (r > 0) {
         const VariedConst& v = varied.consts[r - 1];
         ReportPrintf(out, "&S3IC04L<SSD does not depend on>&IC04< %s%d!>\n",
@@ -121,7 +140,7 @@ bool SolveInverse(ModelDescr& model, const ExpDataTable& experiment,
                   const Conditions& conditions, VariedList& varied, ReportFile report,
                   int& flags)
 {
-    flags &= ~InverseOptimised;
+    flags &= ~(InverseOptimised | InverseReportIncomplete);
     if (varied.count > PowellMaxParameters) {
         Tell(wxString::Format(_("%d rate constants are marked as varied;\n"
                                 "at most %d can be fitted at a time."),
@@ -170,8 +189,13 @@ bool SolveInverse(ModelDescr& model, const ExpDataTable& experiment,
         Tell(_("Cannot create temporary file"));
         return false;
     }
-    Fit(record, varied, report.stream, flags);
-    std::fflush(report.stream);
+    Fit(record, *run.data, varied, report.stream, flags);
+    // A full disk or a file-size limit cuts the report short; the fitted
+    // constants come from the list and stay acceptable.
+    if (std::fflush(report.stream) != 0 || std::ferror(report.stream)) {
+        flags |= InverseReportIncomplete;
+        Tell(_("Cannot write file!"));
+    }
     return true;
 }
 

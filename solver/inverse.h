@@ -23,10 +23,12 @@ struct ReportFile
     FILE*& stream;
 };
 
-// Bit of the application's flags: the last run ended with optimised constants.
+// Bits of the application's flags: the last run ended with optimised
+// constants; its report could not be written whole.
 enum
 {
-    InverseOptimised = 1
+    InverseOptimised = 1,
+    InverseReportIncomplete = 2
 };
 
 // Runs the inverse task on the task's model, experiment and conditions
@@ -36,7 +38,8 @@ enum
 // the run got as far as its report (converged or not); false after telling
 // the user why it could not run. On convergence the list's results hold
 // the fitted values and flags gets InverseOptimised; nothing of the task
-// itself changes.
+// itself changes. A report that cannot be written whole is told to the
+// user and marked by InverseReportIncomplete; the run still returns true.
 bool SolveInverse(ModelDescr& model, const ExpDataTable& experiment,
                   const Conditions& conditions, VariedList& varied, ReportFile report,
                   int& flags);

@@ -2,11 +2,15 @@
 // the report in the viewer, Show details, Accept and Restore.
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <sys/resource.h>
+
 #include <wx/button.h>
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
 #include <wx/image.h>
 #include <wx/checkbox.h>
+#include <wx/stattext.h>
 #include <wx/ffile.h>
 #include <wx/menu.h>
 #include <wx/uiaction.h>
@@ -17,6 +21,7 @@
 #include "model/modeldescr.h"
 #include "model/reacttable.h"
 #include "screenshot.h"
+#include "solver/inverse.h"
 #include "support/recorder.h"
 
 namespace {
@@ -197,6 +202,54 @@ TEST_F(InverseRoadTest, NothingToAccept)
         EXPECT_FALSE(Page()->accept->IsEnabled());
         ClearTaskChanged();
     }
+}
+
+// A report cut short by a file-size limit: the user is told, the page says
+// the report is incomplete, and the fitted constants may still be accepted.
+// The next whole report has no such notice.
+TEST_F(InverseRoadTest, IncompleteReportIsToldOnThePage)
+{
+    Open(Example(wxT("fit.vam")));
+    StartInverse();  // makes the report file while nothing is capped
+    ASSERT_NE(Page(), nullptr);
+    EXPECT_EQ(Page()->incomplete, nullptr);
+
+    rlimit saved;
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    rlimit capped = saved;
+    capped.rlim_cur = 300;
+    void (*const previous)(int) = std::signal(SIGXFSZ, SIG_IGN);
+    {
+        MessageRecorder rec;
+        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &capped), 0);
+        StartInverse();
+        setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, previous);
+        ASSERT_EQ(rec.messages.size(), 1u);
+        EXPECT_EQ(rec.messages[0].message, wxT("Cannot write file!"));
+    }
+    InvResultWindow* page = Page();
+    ASSERT_NE(page, nullptr);
+    EXPECT_TRUE(App().flags & InverseReportIncomplete);
+    ASSERT_NE(page->incomplete, nullptr);
+    EXPECT_TRUE(page->incomplete->IsShown());
+    EXPECT_EQ(page->incomplete->GetLabel(),
+              wxT("The report is incomplete: it could not be written whole."));
+    EXPECT_TRUE(ReportHas(wxT("Initial approximation")));
+    EXPECT_FALSE(ReportHas(wxT("Optimized constants")));
+    page->UpdateWindowUI(wxUPDATE_UI_RECURSE);
+    ASSERT_TRUE(page->accept->IsEnabled());
+    EXPECT_TRUE(SaveScreenshot(Frame(), wxT("inverse_page_incomplete.png")));
+    const double fit1 = page->list->consts[0].result, fit2 = page->list->consts[1].result;
+    Click(page->accept);
+    ExpectConstants(fit1, fit2, 0);
+    EXPECT_NEAR(fit1, 0.6, 2e-3);
+
+    StartInverse();
+    ASSERT_NE(Page(), nullptr);
+    EXPECT_EQ(Page()->incomplete, nullptr);
+    EXPECT_FALSE(App().flags & InverseReportIncomplete);
+    ClearTaskChanged();
 }
 
 // A picture of the Plot page a direct Start shows.

@@ -87,6 +87,10 @@ TEST(FitData, CurvesOfVisibleColumnsNamingSpecies)
     EXPECT_EQ(fit->values[1][1], 7.0);
     EXPECT_EQ(fit->values[1][2], 6.0);
 
+    // The weighted mean square over the used points: B's 1 and 5 with
+    // weight 0.5, A's 3 and 6 with weight 2.
+    EXPECT_DOUBLE_EQ(FitMeanSquare(*fit), (0.25 * (1 + 25) + 4 * (9 + 36)) / 4);
+
     // The copy does not follow later edits of the table.
     t.rows[0].time.value = 42.0;
     EXPECT_EQ(fit->times[0], 0.0);
@@ -120,6 +124,9 @@ TEST(FitData, AutomaticWeights)
     EXPECT_EQ(fit->weights[1], 1.0);
     EXPECT_EQ(fit->weights[2], 1.0);
     EXPECT_DOUBLE_EQ(fit->weights[3], 0.57735026918962576);   // 1/sqrt(3)
+    // Each curve with values weighs in with a mean square of 1 per point;
+    // B's two zeros count as points.
+    EXPECT_DOUBLE_EQ(FitMeanSquare(*fit), (2 + 0 + 3) / 7.0);
 }
 
 TEST(FitData, NothingToFitGivesNull)

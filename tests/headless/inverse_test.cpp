@@ -11,7 +11,9 @@
 
 #include <wx/filename.h>
 
+#include <csignal>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "inverse_fixture.h"
@@ -198,6 +200,71 @@ TEST(InverseTask, SteadyStateSpeciesFitsThroughIda)
     ASSERT_TRUE(run.Run());
     EXPECT_EQ(run.flags, InverseOptimised);
     EXPECT_NEAR(run.varied->consts[0].result, 1.0, 1e-6);
+    EXPECT_EQ(FitContext::Stats().failures, 0);
+    EXPECT_EQ(run.Text().find("integration failed"), std::string::npos);
+}
+
+// E + S = ES = E + P with the complex in a steady state, the product
+// measured. E stays at E0 and S decays with kappa = k1 E0 k3 / (k2 + k3),
+// so P = S0 (1 - exp(-kappa t)): from a start 2 times off the fit finds
+// k3 = 0.5 again, and no evaluation fails on the way (the complex and the
+// product start at zero).
+TEST(InverseTask, EnzymeWithSteadyComplexFitsWithoutFailures)
+{
+    const double k1 = 100, k2 = 50, k3 = 0.5;
+    struct Case
+    {
+        double e0, s0, unit;
+    };
+    // The last two also in units a million times smaller, where the
+    // second-order constant grows as much.
+    const Case cases[] = {{0.01, 1, 1}, {1, 1, 1}, {0.1, 10, 1}, {0.1, 1, 1}, {0.1, 1, 1e-6}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "E0 " << c.e0 << ", S0 " << c.s0 << ", unit " << c.unit);
+        const double kappa = k1 * c.e0 * k3 / (k2 + k3);
+        InverseRun run;
+        ASSERT_TRUE(run.Build({{"E + S = ES", k1 / c.unit}, {"ES = E + S", k2},
+                               {"ES = E + P", 2 * k3}},
+                              {2}));
+        run.km.SetInitial("E", c.e0 * c.unit);
+        run.km.SetInitial("S", c.s0 * c.unit);
+        run.km.SetSteady("ES");
+        run.Column("P");
+        for (double t : {0.1, 0.2, 0.5, 1.0, 2.0, 4.0})
+            run.Row(t / kappa, {c.unit * c.s0 * (1 - std::exp(-t))});
+        ASSERT_TRUE(run.Run());
+        EXPECT_EQ(run.flags, InverseOptimised) << run.Text();
+        EXPECT_NEAR(run.varied->consts[0].result / k3, 1.0, 1e-6);
+        EXPECT_EQ(FitContext::Stats().failures, 0);
+        EXPECT_EQ(run.Text().find("integration failed"), std::string::npos);
+    }
+}
+
+// Evaluations whose integration failed during the minimisation are counted
+// in the report, with the evaluations made so far.
+TEST(InverseTask, CountsFailedEvaluations)
+{
+    InverseRun run;
+    ASSERT_TRUE(run.Build(Decay, {0}));
+    DecayExperiment(run);
+    FitContext::FailSolvesAfter(3);
+    EXPECT_TRUE(run.Run());
+    FitContext::FailSolvesAfter(-1);
+    EXPECT_EQ(run.flags, 0);
+    const std::string prefix =
+        "&S3IC04L<Evaluations in which the integration failed:>&IC04< ";
+    int count = 0;
+    for (const std::string& line : run.Lines()) {
+        if (line.compare(0, prefix.size(), prefix) != 0)
+            continue;
+        ++count;
+        long failed = 0, made = 0;
+        ASSERT_EQ(std::sscanf(line.c_str() + prefix.size(), "%ld of %ld>", &failed, &made), 2)
+            << line;
+        EXPECT_GT(failed, 0);
+        EXPECT_EQ(made - failed, 3);
+    }
+    EXPECT_EQ(count, 1) << run.Text();
 }
 
 // No varied constants: one comparison block under its own heading.
@@ -551,4 +618,45 @@ TEST(InverseTask, TellsWhenTheReportFileCannotBeMade)
     EXPECT_EQ(run.reportStream, nullptr);
     EXPECT_TRUE(run.reportName.empty());
     EXPECT_FALSE(run.reportFile.IsOpened());
+}
+
+// A report that cannot be written whole (here the file size is capped) is
+// told to the user and marked as incomplete; the fit itself stands and may
+// be accepted. The next run that writes its report clears the mark.
+TEST(InverseTask, TellsWhenTheReportCannotBeWrittenWhole)
+{
+    InverseRun run;
+    ASSERT_TRUE(run.Build(Decay, {0}));
+    DecayExperiment(run);
+    ASSERT_TRUE(run.Run()); // makes the report file
+    const off_t whole = off_t(run.Text().size());
+    const off_t cap = 300;
+    ASSERT_GT(whole, cap);
+
+    rlimit saved;
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    rlimit capped = saved;
+    capped.rlim_cur = rlim_t(cap);
+    void (*const previous)(int) = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &capped), 0);
+    bool ran;
+    {
+        MessageRecorder messages;
+        ran = run.Run();
+        setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, previous);
+        ASSERT_EQ(messages.messages.size(), 1u);
+        EXPECT_EQ(messages.messages[0].message, "Cannot write file!");
+        EXPECT_EQ(messages.messages[0].caption, "Message");
+    }
+    EXPECT_TRUE(ran);
+    EXPECT_EQ(run.flags, InverseOptimised | InverseReportIncomplete);
+    EXPECT_NEAR(run.varied->consts[0].result, 1.0, 1e-7);
+    struct stat st;
+    ASSERT_EQ(fstat(fileno(run.reportStream), &st), 0);
+    EXPECT_LE(st.st_size, cap);
+
+    ASSERT_TRUE(run.Run());
+    EXPECT_EQ(run.flags, InverseOptimised);
+    EXPECT_EQ(off_t(run.Text().size()), whole);
 }

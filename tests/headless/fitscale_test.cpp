@@ -1,0 +1,217 @@
+// Fits whose outcome must not depend on the units the chemist types, and
+// fits through IDA with steady-state species.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <cstdlib>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "inverse_fixture.h"
+#include "model/solution.h"
+#include "model/timegrid.h"
+#include "solver/direct.h"
+#include "solver/fitting.h"
+#include "support/recorder.h"
+
+namespace {
+
+// A first-order network of five constants over species A..E, all rate laws
+// first order, so the optimal constants do not depend on the unit of
+// concentration.
+struct Step
+{
+    int from, to;
+    double k;
+};
+const Step Network[] = {{0, 1, 1.0}, {1, 2, 0.5}, {0, 2, 0.3}, {2, 3, 0.2}, {1, 4, 0.15}};
+const char* const NetworkLines[] = {"A = B", "B = C", "A = C", "C = D", "B = E"};
+const char* const Names[] = {"A", "B", "C", "D", "E"};
+const double Times[] = {0.25, 0.5, 1.0, 2.0, 3.0, 5.0, 8.0, 12.0};
+
+// The network's concentrations from [A] = 1 at the given times: classical
+// Runge-Kutta with a step far below every time constant.
+std::vector<std::array<double, 5>> NetworkTruth()
+{
+    auto rates = [](const std::array<double, 5>& y) {
+        std::array<double, 5> d{};
+        for (const Step& s : Network) {
+            d[size_t(s.from)] -= s.k * y[size_t(s.from)];
+            d[size_t(s.to)] += s.k * y[size_t(s.from)];
+        }
+        return d;
+    };
+    std::vector<std::array<double, 5>> rows;
+    std::array<double, 5> y{1, 0, 0, 0, 0};
+    const double h = 1e-3;
+    double t = 0;
+    for (double tout : Times) {
+        while (t < tout - h / 2) {
+            std::array<double, 5> k1 = rates(y), k2, k3, k4, tmp;
+            for (size_t i = 0; i < 5; ++i)
+                tmp[i] = y[i] + h / 2 * k1[i];
+            k2 = rates(tmp);
+            for (size_t i = 0; i < 5; ++i)
+                tmp[i] = y[i] + h / 2 * k2[i];
+            k3 = rates(tmp);
+            for (size_t i = 0; i < 5; ++i)
+                tmp[i] = y[i] + h * k3[i];
+            k4 = rates(tmp);
+            for (size_t i = 0; i < 5; ++i)
+                y[i] += h / 6 * (k1[i] + 2 * k2[i] + 2 * k3[i] + k4[i]);
+            t += h;
+        }
+        rows.push_back(y);
+    }
+    return rows;
+}
+
+// Relative noise of about 2 %, the same for every scale.
+double Noise(size_t point, size_t curve)
+{
+    return 0.02 * std::sin(double(7 * point + 13 * curve + 1));
+}
+
+// Fits the network with its data (and [A]0) multiplied by `scale`, from
+// the true constants multiplied by start[i]; the fitted constants.
+std::vector<double> FitNetwork(double scale, const double* start, bool noisy)
+{
+    static const std::vector<std::array<double, 5>> truth = NetworkTruth();
+    InverseRun run;
+    std::vector<MechLine> lines;
+    for (size_t i = 0; i < std::size(Network); ++i)
+        lines.push_back({NetworkLines[i], Network[i].k * start[i]});
+    EXPECT_TRUE(run.Build(lines, {0, 1, 2, 3, 4}));
+    run.km.SetInitial("A", scale);
+    for (const char* name : Names)
+        run.Column(name);
+    for (size_t p = 0; p < std::size(Times); ++p) {
+        const std::array<double, 5>& y = truth[p];
+        auto value = [&](size_t c) { return scale * y[c] * (1 + (noisy ? Noise(p, c) : 0)); };
+        run.Row(Times[p], {value(0), value(1), value(2), value(3), value(4)});
+    }
+    std::vector<double> fitted;
+    EXPECT_TRUE(run.Run());
+    EXPECT_EQ(run.flags, InverseOptimised) << run.Text();
+    for (int i = 0; i < run.varied->count; ++i)
+        fitted.push_back(run.varied->consts[i].result);
+    return fitted;
+}
+
+void ExpectSame(const std::vector<double>& fitted, const std::vector<double>& reference,
+                double relative)
+{
+    ASSERT_EQ(fitted.size(), reference.size());
+    for (size_t i = 0; i < fitted.size(); ++i)
+        EXPECT_NEAR(fitted[i] / reference[i], 1.0, relative) << "k" << i + 1;
+}
+
+}  // namespace
+
+// The same task in mol, mmol or kmol units, from starts 10 times off (and
+// 5 times, alternately up and down): the same constants. Noise-free data
+// give the true constants; noisy data the optimum found from the truth.
+TEST(FitUnits, ConstantsDoNotDependOnTheUnitOfConcentration)
+{
+    const double atTruth[] = {1, 1, 1, 1, 1};
+    const double tenOff[] = {10, 10, 10, 10, 10};
+    const double alternate[] = {0.2, 5, 0.2, 5, 0.2};
+    for (bool noisy : {false, true}) {
+        SCOPED_TRACE(noisy ? "noisy" : "noise-free");
+        std::vector<double> reference;
+        if (noisy) {
+            reference = FitNetwork(1.0, atTruth, true);
+            // 2 % noise moves the optimum a little from the truth.
+            for (size_t i = 0; i < reference.size(); ++i)
+                EXPECT_NEAR(reference[i] / Network[i].k, 1.0, 0.05);
+        } else {
+            for (const Step& s : Network)
+                reference.push_back(s.k);
+        }
+        for (double scale : {1e-6, 1.0, 1e3})
+            for (const double* start : {tenOff, alternate}) {
+                SCOPED_TRACE(testing::Message() << "scale " << scale << ", start x" << start[1]);
+                ExpectSame(FitNetwork(scale, start, noisy), reference, 1e-4);
+            }
+    }
+}
+
+namespace {
+
+// A + A -> B with a rate proportional to [A]^2, B -> C and A + C -> D
+// from [A]0 = 0.1, with 4 % noise: a sum of squares far below 1e-2 at the
+// optimum.
+struct SecondOrder
+{
+    std::vector<double> Fit(const double* start)
+    {
+        InverseRun run;
+        EXPECT_TRUE(run.Build({{"A + A = B", 20 * start[0]},
+                               {"B = C", 0.4 * start[1]},
+                               {"A + C = D", 5 * start[2]}},
+                              {0, 1, 2}));
+        run.km.SetInitial("A", 0.1);
+        for (const char* name : {"A", "B", "C"})
+            run.Column(name);
+        for (const auto& row : data)
+            run.Row(row[0], {row[1], row[2], row[3]});
+        EXPECT_TRUE(run.Run());
+        EXPECT_EQ(run.flags, InverseOptimised) << run.Text();
+        // The weighted sum of squares at the optimum: the report's last total.
+        const std::string text = run.Text();
+        const std::string total = "Total sum of weighted SSD:> ";
+        const size_t at = text.rfind(total);
+        EXPECT_NE(at, std::string::npos);
+        ssq = std::strtod(text.c_str() + at + total.size(), nullptr);
+        std::vector<double> fitted;
+        for (int i = 0; i < run.varied->count; ++i)
+            fitted.push_back(run.varied->consts[i].result);
+        return fitted;
+    }
+
+    // The data: the direct task at the true constants, with noise.
+    void MakeData()
+    {
+        KineticsModel km;
+        ASSERT_TRUE(km.Build({{"A + A = B", 20}, {"B = C", 0.4}, {"A + C = D", 5}}));
+        km.SetInitial("A", 0.1);
+        TimeGrid grid(0.0, 16);
+        for (double t : {0.5, 1.0, 2.0, 4.0, 6.0, 10.0, 15.0})
+            grid.AddSegment(t, 0.0);
+        std::unique_ptr<Solution> s(SolveDirect(km.MakeRecord(), grid, km.model.species));
+        ASSERT_TRUE(s);
+        for (size_t r = 1; r < s->GetRowCount(); ++r) {
+            std::array<double, 4> row{s->rows[r].t, 0, 0, 0};
+            for (size_t c = 0; c < 3; ++c)
+                row[c + 1] = s->rows[r].values[km.Index(Names[c])] *
+                             (1 + 2 * Noise(r, c));
+            data.push_back(row);
+        }
+    }
+
+    std::vector<std::array<double, 4>> data;
+    double ssq = 0;
+};
+
+}  // namespace
+
+// A small sum of squares must not stop the fit early: from 10 times off
+// (and 5 times, alternately) it reaches the optimum found from the truth.
+TEST(FitUnits, SecondOrderFitWithASmallSumOfSquares)
+{
+    SecondOrder problem;
+    problem.MakeData();
+    const double atTruth[] = {1, 1, 1};
+    const std::vector<double> optimum = problem.Fit(atTruth);
+    EXPECT_LT(problem.ssq, 1e-2);
+    EXPECT_GT(problem.ssq, 0);
+    const double low[] = {0.1, 0.1, 0.1}, high[] = {10, 10, 10}, alternate[] = {0.2, 5, 0.2};
+    for (const double* start : {low, high, alternate}) {
+        SCOPED_TRACE(start[0]);
+        ExpectSame(problem.Fit(start), optimum, 1e-4);
+    }
+}
+
