@@ -182,7 +182,8 @@ SolutionWindow::SolutionWindow(wxWindow* parent, wxWindowID id, Solution* soluti
     m_grid->SetDefaultColSize(FitWidth(m_grid, 80, m_grid->GetDefaultCellFont(), wxT("-0.0000e-00")),
                               true);
     const wxString widestLabel =
-        wxT("-0.") + wxString(wxT('0'), static_cast<size_t>(m_table.GetLabelDigits())) + wxT("e-00");
+        wxT("-0.") + wxString(wxT('0'), static_cast<size_t>(m_table.GetLabelDigits())) +
+        wxT("e-00");
     m_grid->SetRowLabelSize(FitWidth(m_grid, 76, m_grid->GetLabelFont(), widestLabel));
     m_grid->SetColLabelSize(24);
     m_grid->SetRowLabelAlignment(wxALIGN_CENTRE, wxALIGN_CENTRE);

@@ -119,7 +119,8 @@ void AppendNumber(std::string& out, double value, char style, int width, int pre
         style == 'f' ? std::chars_format::fixed : std::chars_format::scientific;
     char buf[64];
     if (std::isfinite(value)) {
-        const std::to_chars_result r = std::to_chars(buf, buf + sizeof buf, value, format, precision);
+        const std::to_chars_result r =
+            std::to_chars(buf, buf + sizeof buf, value, format, precision);
         if (r.ec == std::errc()) {
             AppendPadded(out, buf, static_cast<size_t>(r.ptr - buf), width);
             return;

@@ -286,7 +286,8 @@ TEST_F(ExportTest, OrdinaryGridsKeepTheirTexts)
     {
         double t0, end, step;
     };
-    for (const Case& c : {Case{0, 1, 0.004}, Case{0, 25, 0.1}, Case{1, 3, 0.02}, Case{0, 1e-3, 4e-6}}) {
+    const Case cases[] = {{0, 1, 0.004}, {0, 25, 0.1}, {1, 3, 0.02}, {0, 1e-3, 4e-6}};
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.step);
         std::unique_ptr<Solution> s(OnGrid(c.t0, c.end, c.step));
         const std::vector<std::string> csv =

@@ -112,8 +112,8 @@ TEST_F(WritePermissionTest, WritableFileInAClosedFolderIsWrittenInPlace)
             EXPECT_TRUE(recorder.messages.empty());
         }
         const std::string written = ReadBytes(path);
-        EXPECT_TRUE(written.find("A") != std::string::npos && written.find("previous") == std::string::npos)
-            << written;
+        EXPECT_NE(written.find("A"), std::string::npos) << written;
+        EXPECT_EQ(written.find("previous"), std::string::npos) << written;
         EXPECT_EQ(ModeOf(path), 0666u);
 
         // A full disk in place: told, and the task keeps its changes.
