@@ -2,7 +2,9 @@
 // whether to save a modified task.
 #include "app/mainframe.h"
 
+#include <wx/arrstr.h>
 #include <wx/filedlg.h>
+#include <wx/filefn.h>
 #include <wx/intl.h>
 
 #include "app/pagemanager.h"
@@ -46,22 +48,54 @@ bool IsInUse(const wxFileName& file)
     return !file.GetPath().empty() || file.HasName() || file.HasExt() || file.IsAbsolute();
 }
 
+// The extension that filter `index` of a wildcard names ("*.csv": "csv");
+// empty for a pattern of no single extension ("*.*").
+wxString FilterExtension(const wxString& wildcard, int index)
+{
+    wxArrayString descriptions, patterns;
+    wxParseCommonDialogsFilter(wildcard, descriptions, patterns);
+    if (index < 0 || static_cast<size_t>(index) >= patterns.size())
+        return wxString();
+    const wxString& pattern = patterns[static_cast<size_t>(index)];
+    if (!pattern.StartsWith(wxT("*.")))
+        return wxString();
+    const wxString ext = pattern.Mid(2);
+    return ext.find_first_of(wxT("*?;[")) == wxString::npos ? ext : wxString();
+}
+
 // The Save dialog of an export: in the folder of the last file of its kind
 // (else the data folder), proposing that file's name without extension.
-// On OK the chosen file is remembered and `filter` tells the chosen filter.
+// A name typed without extension gets the chosen filter's; only then is the
+// user asked whether an existing file may be replaced (No shows the dialog
+// again). On OK the chosen file is remembered and `filter` tells the
+// chosen filter.
 bool ChooseExportFile(wxWindow* parent, const wxString& message, const wxString& wildcard,
                       wxFileName& remembered, int& filter)
 {
-    const wxString folder = IsInUse(remembered) ? FolderOf(remembered)
-                                                : FolderOf(wxGetApp().dataFolder);
-    TaskFileDialog dialog(parent, message, folder, remembered.GetName(), wildcard,
-                          wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
-    dialog.SetFilterIndex(filter);
-    if (dialog.ShowModal() != wxID_OK)
-        return false;
-    remembered = wxFileName(dialog.GetChosenPath());
-    filter = dialog.GetFilterIndex();
-    return true;
+    wxString folder = IsInUse(remembered) ? FolderOf(remembered) : FolderOf(wxGetApp().dataFolder);
+    wxString name = remembered.GetName();
+    for (;;) {
+        TaskFileDialog dialog(parent, message, folder, name, wildcard, wxFD_SAVE);
+        dialog.SetFilterIndex(filter);
+        if (dialog.ShowModal() != wxID_OK)
+            return false;
+        wxFileName chosen(dialog.GetChosenPath());
+        filter = dialog.GetFilterIndex();
+        const wxString ext = FilterExtension(wildcard, filter);
+        if (!chosen.HasExt() && !ext.empty())
+            chosen.SetExt(ext);
+        if (chosen.FileExists() &&
+            ShowMessage(wxString::Format(
+                            _("File '%s' already exists, do you really want to overwrite it?"),
+                            chosen.GetFullPath()),
+                        _("Confirm"), wxYES_NO | wxICON_QUESTION) != wxYES) {
+            folder = FolderOf(chosen);
+            name = chosen.GetFullName();
+            continue;
+        }
+        remembered = chosen;
+        return true;
+    }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "app/solutionwindow.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "app/ids.h"
 #include "app/realcells.h"
@@ -20,11 +21,42 @@ int FitWidth(wxWindow* window, int width, const wxFont& font, const wxString& wi
     return std::max(width, w + 6);
 }
 
+// Digits after the point that the time labels need so that neighbouring
+// rows with different times never read the same: 3 for ordinary grids, more
+// for dense ones (1000 and 1000.5 are both "1.000e+03"). Most pairs lie two
+// label steps apart or more and need no printing; a pair that is checked
+// by its texts is checked again when more digits are taken, since more
+// digits can bring two texts together (1.00049 and 1.00051).
+int LabelPrecision(const Solution& solution)
+{
+    const SolutionRowArray& rows = solution.rows;
+    int digits = 3;
+    for (bool again = true; again;) {
+        again = false;
+        for (size_t r = 1; r < rows.GetCount() && digits < 16; ++r) {
+            const double a = rows[r - 1].t;
+            const double b = rows[r].t;
+            if (a == b || !std::isfinite(a) || !std::isfinite(b))
+                continue;
+            const double larger = std::max(std::fabs(a), std::fabs(b));
+            const double step = std::pow(10.0, std::floor(std::log10(larger)) + 1 - digits);
+            if (std::fabs(b - a) >= 2 * step)
+                continue;
+            while (digits < 16 && FormatC("%.*e", digits, a) == FormatC("%.*e", digits, b)) {
+                ++digits;
+                again = true;
+            }
+        }
+    }
+    return digits;
+}
+
 }  // namespace
 
 SolutionTable::SolutionTable(Solution* solution) : m_solution(solution)
 {
     if (solution) {
+        m_labelDigits = LabelPrecision(*solution);
         if (solution->flags & Solution::FlagTemperature)
             m_columns.push_back(ColumnTemperature);
         if (solution->flags & Solution::FlagIntensity)
@@ -111,7 +143,7 @@ wxString SolutionTable::GetRowLabelValue(int row)
 {
     if (!m_solution || row < 0 || static_cast<size_t>(row) >= m_solution->GetRowCount())
         return wxString();
-    return FormatC("%.3e", m_solution->rows[static_cast<size_t>(row)].t);
+    return FormatC("%.*e", m_labelDigits, m_solution->rows[static_cast<size_t>(row)].t);
 }
 
 wxString SolutionTable::GetColLabelValue(int col)
@@ -149,7 +181,10 @@ SolutionWindow::SolutionWindow(wxWindow* parent, wxWindowID id, Solution* soluti
     RegisterRealCellTypes(m_grid);
     m_grid->SetDefaultColSize(FitWidth(m_grid, 80, m_grid->GetDefaultCellFont(), wxT("-0.0000e-00")),
                               true);
-    m_grid->SetRowLabelSize(FitWidth(m_grid, 76, m_grid->GetLabelFont(), wxT("-0.000e-00")));
+    const wxString widestLabel =
+        wxT("-0.") + wxString(wxT('0'), static_cast<size_t>(m_table.GetLabelDigits())) +
+        wxT("e-00");
+    m_grid->SetRowLabelSize(FitWidth(m_grid, 76, m_grid->GetLabelFont(), widestLabel));
     m_grid->SetColLabelSize(24);
     m_grid->SetRowLabelAlignment(wxALIGN_CENTRE, wxALIGN_CENTRE);
     m_grid->EnableDragColMove(false);

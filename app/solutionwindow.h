@@ -43,11 +43,15 @@ public:
     // What column `col` shows: ColumnTemperature, ColumnIntensity or a
     // species index.
     int GetColumnSource(int col) const { return m_columns[static_cast<size_t>(col)]; }
+    // Digits after the point of the time labels ("%.<n>e"): 3, or as many
+    // as neighbouring rows need to show different times.
+    int GetLabelDigits() const { return m_labelDigits; }
 
 private:
     bool IsInside(int row, int col) const;
 
     std::vector<int> m_columns;
+    int m_labelDigits = 3;
     Solution* m_solution;  // not owned: the page holds the reference
     wxGridCellAttr* m_readOnly;
 };

@@ -1,5 +1,6 @@
 #include "model/cnumber.h"
 
+#include <charconv>
 #include <cctype>
 #include <cerrno>
 #include <cfloat>
@@ -57,7 +58,105 @@ bool ReadsBackAs(const std::string& text, double value)
     return ParseCDouble(text.c_str(), back) && back == value;
 }
 
+// printf of one double into `out` under the "C" locale, for values that
+// to_chars cannot take (non-finite, or longer than its buffer).
+void AppendPrintf(std::string& out, const char* format, int width, int precision, double value)
+{
+    locale_t old = uselocale(CLocale());
+    const int n = std::snprintf(nullptr, 0, format, width, precision, value);
+    if (n > 0) {
+        const size_t at = out.size();
+        out.resize(at + static_cast<size_t>(n) + 1);
+        std::snprintf(&out[at], static_cast<size_t>(n) + 1, format, width, precision, value);
+        out.resize(at + static_cast<size_t>(n));
+    }
+    uselocale(old);
+}
+
+void AppendPadded(std::string& out, const char* text, size_t length, int width)
+{
+    if (width > 0 && length < static_cast<size_t>(width))
+        out.append(static_cast<size_t>(width) - length, ' ');
+    out.append(text, length);
+}
+
+// The text as a double; false unless all of it is one decimal number.
+bool ReadBack(const char* first, const char* last, double& value)
+{
+    while (first < last && *first == ' ')
+        ++first;
+    if (first < last && *first == '+')
+        ++first;
+    const std::from_chars_result r = std::from_chars(first, last, value);
+    return r.ec == std::errc() && r.ptr == last;
+}
+
+// Whether `text` may stand for `value` in a column of distinct values.
+bool StandsFor(double back, double value, double before, double after)
+{
+    if (back == value)
+        return true;
+    const double off = std::fabs(back - value);
+    const double unit = std::nextafter(std::fabs(value), HUGE_VAL) - std::fabs(value);
+    if (!(off <= 4 * unit))
+        return false;
+    // Nearer to the value than halfway to each neighbour (a neighbour equal
+    // to the value, or none, sets no bound).
+    for (double other : {before, after}) {
+        if (std::isnan(other) || other == value)
+            continue;
+        if (!(2 * off < std::fabs(other - value)))
+            return false;
+    }
+    return true;
+}
+
 }  // namespace
+
+void AppendNumber(std::string& out, double value, char style, int width, int precision)
+{
+    const std::chars_format format =
+        style == 'f' ? std::chars_format::fixed : std::chars_format::scientific;
+    char buf[64];
+    if (std::isfinite(value)) {
+        const std::to_chars_result r =
+            std::to_chars(buf, buf + sizeof buf, value, format, precision);
+        if (r.ec == std::errc()) {
+            AppendPadded(out, buf, static_cast<size_t>(r.ptr - buf), width);
+            return;
+        }
+    }
+    AppendPrintf(out, style == 'f' ? "%*.*f" : "%*.*e", width, precision, value);
+}
+
+void AppendDistinct(std::string& out, double value, double before, double after, int width,
+                    int precision)
+{
+    char buf[64];
+    if (!std::isfinite(value)) {
+        AppendNumber(out, value, 'e', width, precision);
+        return;
+    }
+    std::to_chars_result r =
+        std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific, precision);
+    double back;
+    if (r.ec == std::errc() && ReadBack(buf, r.ptr, back) &&
+        StandsFor(back, value, before, after)) {
+        AppendPadded(out, buf, static_cast<size_t>(r.ptr - buf), width);
+        return;
+    }
+    for (int digits = 1; digits <= DBL_DECIMAL_DIG; ++digits) {
+        r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, digits);
+        if (r.ec != std::errc())
+            break;
+        if (digits == DBL_DECIMAL_DIG ||
+            (ReadBack(buf, r.ptr, back) && StandsFor(back, value, before, after))) {
+            AppendPadded(out, buf, static_cast<size_t>(r.ptr - buf), width);
+            return;
+        }
+    }
+    AppendPrintf(out, "%*.*g", width, DBL_DECIMAL_DIG, value);
+}
 
 wxString FormatExact(const char* format, double value)
 {

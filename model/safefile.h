@@ -1,6 +1,10 @@
 // Writing a file so that a failure never costs the previous one: the bytes go
 // to a temporary file beside the target, which replaces the target (one
 // rename) only when every byte, the flush to disk and the close succeeded.
+// A target the user may not write is refused. When no temporary file can be
+// made beside a target the user may write (a folder without write
+// permission), the target itself is rewritten in place; a failure then can
+// no longer keep the previous content, but it is still reported.
 #pragma once
 
 #include <memory>
@@ -12,27 +16,42 @@ class SafeFileWriter
 {
 public:
     explicit SafeFileWriter(const wxString& path);
-    // An uncommitted temporary file is removed; the target stays as it was.
+    // An uncommitted temporary file is removed; the target stays as it was
+    // unless an in-place write already reached it.
     ~SafeFileWriter();
     SafeFileWriter(const SafeFileWriter&) = delete;
     SafeFileWriter& operator=(const SafeFileWriter&) = delete;
 
-    // False when the temporary file could not be created.
+    // False when the file cannot be written at all: the target exists and
+    // is write-protected, or neither a temporary file nor the target could
+    // be opened. Nothing was changed.
     bool IsOk() const { return m_stream != nullptr; }
-    // Where the text goes; wrap it in a wxTextOutputStream (UTF-8, no BOM).
+    // True when the target is rewritten in place.
+    bool IsInPlace() const { return m_inPlace; }
+    // Where the bytes go, buffered; wrap it in a wxTextOutputStream (UTF-8,
+    // no BOM) or write bytes. A failed buffer flush puts the stream in an
+    // error state that stays, and later writes are dropped.
     wxOutputStream& Stream();
-    // True when the target now holds exactly what was written. On false
-    // the target is untouched and the temporary file is gone.
+    // True when the target now holds exactly what was written. On false a
+    // replaced target is untouched and the temporary file is gone.
     bool Commit();
 
     // Tests: every write past this many bytes fails, as on a full disk
     // (-1 turns it off). Applies to writers created afterwards.
     static void FailWritesAfter(long bytes);
+    // Tests: how the writer asks whether the user may write a file or a
+    // folder, with access()'s arguments and result; null restores access().
+    using AccessCheck = int (*)(const char* path, int mode);
+    static void SetAccessCheck(AccessCheck check);
 
 private:
+    bool OpenTemporary();
+    bool OpenInPlace();
+
     wxString m_target;
     wxString m_temp;
     int m_fd = -1;
+    bool m_inPlace = false;
     std::unique_ptr<wxOutputStream> m_stream;
     bool m_done = false;
 };

@@ -1,6 +1,8 @@
 #include "model/taskfile.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <limits>
 #include <string>
 
 #include <wx/arrstr.h>
@@ -405,8 +407,10 @@ bool ExportModelFile(const wxString& fileName, TaskData& task)
                          [&task](wxTextOutputStream& out) { WriteModelExport(out, task); });
 }
 
-void WriteSolutionExport(wxTextOutputStream& out, TaskData& task, const Solution& solution,
-                         int format)
+namespace {
+
+// The txt layout's description of the task and the header line.
+void WriteTableHead(wxTextOutputStream& out, TaskData& task, const Solution& solution, int format)
 {
     const bool csv = format == TableCsvEn || format == TableCsvRu;
     const bool hasT = (solution.flags & Solution::FlagTemperature) != 0;
@@ -442,55 +446,92 @@ void WriteSolutionExport(wxTextOutputStream& out, TaskData& task, const Solution
             header << PadLeft(solution.species.GetName(i), 14);
     }
     out << header << wxT("\n");
+}
 
-    for (const SolutionRow& row : solution.rows) {
-        wxString line;
-        if (csv) {
-            line = FormatC("%.3e", row.t);
-            if (hasT)
-                line << sep << FormatC("%.2f", row.T);
-            if (hasI)
-                line << sep << FormatC("%.6e", row.I);
-            for (int i = 0; i < n; ++i)
-                line << sep << FormatC("%.6e", row.values[i]);
-            if (format == TableCsvRu)
-                line.Replace(wxT("."), wxT(","));
-        } else {
-            line = FormatC("%9.3e", row.t);
-            if (hasT)
-                line << FormatC("%9.2f", row.T);
-            if (hasI)
-                line << FormatC("%14.6e", row.I);
-            for (int i = 0; i < n; ++i)
-                line << FormatC("%14.6e", row.values[i]);
+}  // namespace
+
+void WriteSolutionExport(wxOutputStream& stream, TaskData& task, const Solution& solution,
+                         int format)
+{
+    const bool csv = format == TableCsvEn || format == TableCsvRu;
+    const bool hasT = (solution.flags & Solution::FlagTemperature) != 0;
+    const bool hasI = (solution.flags & Solution::FlagIntensity) != 0;
+    const int n = solution.GetSpeciesCount();
+    {
+        wxTextOutputStream out(stream, wxEOL_NATIVE, wxConvUTF8);
+        WriteTableHead(out, task, solution, format);
+        out.Flush();
+    }
+
+    // The rows are plain ASCII: formatted into one reused buffer each and
+    // handed to the stream as bytes. A stream that failed takes no more.
+#ifdef __WINDOWS__
+    const char* const lineEnd = "\r\n";
+#else
+    const char* const lineEnd = "\n";
+#endif
+    const char sep = format == TableCsvRu ? ';' : ',';
+    const int timeWidth = csv ? 0 : 9;
+    const int temperatureWidth = csv ? 0 : 9;
+    const int valueWidth = csv ? 0 : 14;
+    const double none = std::numeric_limits<double>::quiet_NaN();
+    const SolutionRowArray& rows = solution.rows;
+    std::string line;
+    for (size_t r = 0; r < rows.GetCount() && stream.GetLastError() == wxSTREAM_NO_ERROR; ++r) {
+        const SolutionRow& row = rows[r];
+        line.clear();
+        AppendDistinct(line, row.t, r > 0 ? rows[r - 1].t : none,
+                       r + 1 < rows.GetCount() ? rows[r + 1].t : none, timeWidth, 3);
+        if (hasT) {
+            if (csv)
+                line += sep;
+            AppendNumber(line, row.T, 'f', temperatureWidth, 2);
         }
-        out << line << wxT("\n");
+        if (hasI) {
+            if (csv)
+                line += sep;
+            AppendNumber(line, row.I, 'e', valueWidth, 6);
+        }
+        for (int i = 0; i < n; ++i) {
+            if (csv)
+                line += sep;
+            AppendNumber(line, row.values[i], 'e', valueWidth, 6);
+        }
+        if (format == TableCsvRu)
+            std::replace(line.begin(), line.end(), '.', ',');
+        line += lineEnd;
+        stream.Write(line.data(), line.size());
     }
 }
 
 bool ExportSolutionFile(const wxString& fileName, TaskData& task, const Solution& solution,
                         int format)
 {
-    return WriteTextFile(fileName, [&](wxTextOutputStream& out) {
+    return WriteFileBytes(fileName, [&](wxOutputStream& out) {
         WriteSolutionExport(out, task, solution, format);
     });
 }
 
-bool WriteTextFile(const wxString& fileName, const std::function<void(wxTextOutputStream&)>& write)
+bool WriteFileBytes(const wxString& fileName, const std::function<void(wxOutputStream&)>& write)
 {
     SafeFileWriter file(fileName);
     if (!file.IsOk()) {
         Tell(_("Cannot open file!"));
         return false;
     }
-    {
-        wxTextOutputStream out(file.Stream(), wxEOL_NATIVE, wxConvUTF8);
-        write(out);
-        out.Flush();
-    }
+    write(file.Stream());
     if (!file.Commit()) {
         Tell(_("Cannot write file!"));
         return false;
     }
     return true;
+}
+
+bool WriteTextFile(const wxString& fileName, const std::function<void(wxTextOutputStream&)>& write)
+{
+    return WriteFileBytes(fileName, [&write](wxOutputStream& stream) {
+        wxTextOutputStream out(stream, wxEOL_NATIVE, wxConvUTF8);
+        write(out);
+        out.Flush();
+    });
 }

@@ -13,6 +13,7 @@ class ModelDescr;
 class ReactTable;
 class Solution;
 class wxInputStream;
+class wxOutputStream;
 class wxTextInputStream;
 class wxTextOutputStream;
 
@@ -86,13 +87,18 @@ void WriteModelExport(wxTextOutputStream& out, TaskData& task);
 bool ExportModelFile(const wxString& fileName, TaskData& task);
 
 // One solution as a table; the txt layout is preceded by a description of
-// the task. A format other than csv(en) and csv(ru) gives txt.
-void WriteSolutionExport(wxTextOutputStream& out, TaskData& task, const Solution& solution,
+// the task. A format other than csv(en) and csv(ru) gives txt. The times
+// are written so that distinct neighbouring times never share a text.
+// Writing stops at the first error of the stream.
+void WriteSolutionExport(wxOutputStream& out, TaskData& task, const Solution& solution,
                          int format);
 bool ExportSolutionFile(const wxString& fileName, TaskData& task, const Solution& solution,
                         int format);
 
-// Writes a text file in UTF-8 through a temporary file beside the target;
-// on any failure the target is untouched and the user is told. Used by the
-// task file and every export.
+// Writes a file through SafeFileWriter: "Cannot open file!" when it cannot
+// be opened (a write-protected target among others), "Cannot write file!"
+// when a write, the flush to disk or the close fails; false after either.
+// Used by the task file and every export.
+bool WriteFileBytes(const wxString& fileName, const std::function<void(wxOutputStream&)>& write);
+// The same for text in UTF-8.
 bool WriteTextFile(const wxString& fileName, const std::function<void(wxTextOutputStream&)>& write);

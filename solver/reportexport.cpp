@@ -2,16 +2,14 @@
 
 #include <vector>
 
-#include <wx/intl.h>
 #include <wx/strconv.h>
 #include <wx/txtstrm.h>
 
 #include "model/conditions.h"
 #include "model/modeldescr.h"
-#include "model/notify.h"
 #include "model/reacttable.h"
 #include "model/reportmarkup.h"
-#include "model/safefile.h"
+#include "model/taskfile.h"
 
 namespace {
 
@@ -40,11 +38,6 @@ void AppendCells(const MarkupRun& run, wxString& text)
             before = i == 0 ? 0 : deficit;
         text += wxString(' ', before) + cell + wxString(' ', deficit - before);
     }
-}
-
-void Tell(const wxString& text)
-{
-    ShowMessage(text, wxT("Message"), wxOK | wxICON_INFORMATION);
 }
 
 }  // namespace
@@ -98,19 +91,7 @@ void WriteInverseResults(wxTextOutputStream& out, ReactTable& mechanism, const M
 bool ExportInverseResults(const wxString& fileName, ReactTable& mechanism,
                           const ModelDescr& model, const Conditions& conditions, FILE* report)
 {
-    SafeFileWriter writer(fileName);
-    if (!writer.IsOk()) {
-        Tell(_("Cannot open file!"));
-        return false;
-    }
-    {
-        wxTextOutputStream out(writer.Stream(), wxEOL_NATIVE, wxConvUTF8);
+    return WriteTextFile(fileName, [&](wxTextOutputStream& out) {
         WriteInverseResults(out, mechanism, model, conditions, report);
-        out.Flush();
-    }
-    if (!writer.Commit()) {
-        Tell(_("Cannot write file!"));
-        return false;
-    }
-    return true;
+    });
 }

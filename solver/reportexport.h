@@ -23,7 +23,7 @@ bool ExportReportLine(const wxString& line, wxString& text);
 void WriteInverseResults(wxTextOutputStream& out, ReactTable& mechanism, const ModelDescr& model,
                          const Conditions& conditions, FILE* report);
 
-// Saves the results into fileName without risking the previous file; false
-// after telling the user when the file cannot be opened or written.
+// Saves the results into fileName as every export is saved (WriteTextFile):
+// false after telling the user when the file cannot be opened or written.
 bool ExportInverseResults(const wxString& fileName, ReactTable& mechanism,
                           const ModelDescr& model, const Conditions& conditions, FILE* report);

@@ -339,3 +339,56 @@ TEST_F(FileCommandTest, ExportsByPageType)
     EXPECT_EQ(seen.directory, Path("exports"));
     EXPECT_EQ(seen.name, wxT("abc"));
 }
+
+// A results file named without extension gets the chosen filter's, and the
+// question whether to replace a file asks about that name. "All files"
+// adds nothing; a typed extension stays.
+TEST_F(FileCommandTest, ExportAddsTheFiltersExtensionBeforeAskingToReplace)
+{
+    Open(CopyExample(wxT("abc.vam")));
+    Command(IdStart);
+    Book()->SetSelection(3);
+    ASSERT_EQ(Book()->GetPageType(3), PageSolution);
+    {
+        MessageRecorder rec;
+        FileDialogSeen seen;
+        wxTEST_DIALOG(Command(IdExport), ExpectFileDialog(Path("result"), 1, &seen));
+        EXPECT_TRUE(rec.messages.empty());
+        EXPECT_FALSE(seen.style & wxFD_OVERWRITE_PROMPT);  // asked after the extension
+    }
+    EXPECT_TRUE(ReadText(Path("result.csv")).StartsWith(wxT("t,A,B,C\n")));
+    EXPECT_FALSE(wxFileExists(Path("result")));
+    EXPECT_EQ(App().resultsExportFile.GetFullPath(), Path("result.csv"));
+
+    // csv(ru) over the same name: No shows the dialog again, at that file.
+    const wxString en = ReadText(Path("result.csv"));
+    {
+        MessageRecorder rec(wxNO);
+        FileDialogSeen again;
+        wxTEST_DIALOG(Command(IdExport), ExpectFileDialog(Path("result"), 2),
+                      ExpectFileDialog::Cancel(&again));
+        ASSERT_EQ(rec.messages.size(), 1u);
+        EXPECT_EQ(rec.messages[0].message,
+                  wxT("File '") + Path("result.csv") +
+                      wxT("' already exists, do you really want to overwrite it?"));
+        EXPECT_EQ(rec.messages[0].caption, wxT("Confirm"));
+        EXPECT_EQ(rec.messages[0].style, wxYES_NO | wxICON_QUESTION);
+        EXPECT_EQ(again.name, wxT("result.csv"));
+        EXPECT_EQ(again.directory, session.Home());
+        EXPECT_EQ(again.filter, 2);
+    }
+    EXPECT_EQ(ReadText(Path("result.csv")), en);
+    {
+        MessageRecorder rec(wxYES);
+        wxTEST_DIALOG(Command(IdExport), ExpectFileDialog(Path("result"), 2));
+        ASSERT_EQ(rec.messages.size(), 1u);
+    }
+    EXPECT_TRUE(ReadText(Path("result.csv")).StartsWith(wxT("t;A;B;C\n0,000e+00;")));
+
+    // txt under "All files (*.*)", and a name typed with its own extension.
+    wxTEST_DIALOG(Command(IdExport), ExpectFileDialog(Path("result"), 0));
+    EXPECT_TRUE(ReadText(Path("result")).Contains(wxT("Reactions and rate constants")));
+    wxTEST_DIALOG(Command(IdExport), ExpectFileDialog(Path("result.dat"), 1));
+    EXPECT_TRUE(ReadText(Path("result.dat")).StartsWith(wxT("t,A,B,C\n")));
+    EXPECT_FALSE(wxFileExists(Path("result.dat.csv")));
+}

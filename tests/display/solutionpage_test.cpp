@@ -2,6 +2,7 @@
 // page's reference on the solution, and a read-only grid.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 #include <wx/grid.h>
@@ -153,4 +154,74 @@ TEST_F(SolutionPageTest, PageHoldsItsSolutionUntilClosed)
                   PageSolution, true);
     EXPECT_TRUE(book->CloseCurrentPage());
     EXPECT_TRUE(session.app->solutions.IsEmpty());
+}
+
+// The time labels take as many digits as neighbouring rows need to show
+// different times (1000 and 1000.5 were both "1.000e+03"), the same number
+// for the whole page; ordinary grids keep three.
+TEST_F(SolutionPageTest, TimeLabelsOfNeighbouringRowsDiffer)
+{
+    auto onTimes = [this](const std::vector<double>& times) {
+        NameList species;
+        species.Add(wxT("A"), SpeciesVaries);
+        Solution* s = new Solution(species, 0);
+        for (double t : times) {
+            const double value = 1.0 / (1.0 + t);
+            EXPECT_TRUE(s->AddFirstRow(t, 298.15, 0, &value));
+        }
+        session.app->AddSolution(s);
+        return s;
+    };
+    auto grid = [](double from, double to, double step) {
+        std::vector<double> times;
+        const int n = static_cast<int>(std::lround((to - from) / step));
+        for (int i = 0; i <= n; ++i)
+            times.push_back(from + i * step);
+        return times;
+    };
+    struct Case
+    {
+        const char* what;
+        std::vector<double> times;
+        int digits;
+    };
+    const Case cases[] = {
+        {"ordinary", grid(0, 1, 0.004), 3},
+        {"half steps to 2000", grid(0, 2000, 0.5), 4},
+        {"thousandths near 1000", grid(990, 999, 0.001), 5},
+        // Four digits bring the first two together again.
+        {"more digits may join", {1.00049, 1.00051, 5.0001, 5.0002}, 5},
+        {"repeated time", {1, 1, 2}, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SolutionTable table(onTimes(c.times));
+        EXPECT_EQ(table.GetLabelDigits(), c.digits);
+        for (size_t r = 1; r < c.times.size(); ++r) {
+            if (c.times[r] != c.times[r - 1]) {
+                ASSERT_NE(table.GetRowLabelValue(static_cast<int>(r)),
+                          table.GetRowLabelValue(static_cast<int>(r - 1)))
+                    << r;
+            }
+        }
+    }
+    SolutionTable half(onTimes(grid(0, 2000, 0.5)));
+    EXPECT_EQ(half.GetRowLabelValue(1), wxT("5.0000e-01"));
+    EXPECT_EQ(half.GetRowLabelValue(2000), wxT("1.0000e+03"));
+    EXPECT_EQ(half.GetRowLabelValue(2001), wxT("1.0005e+03"));
+
+    // On the page the labels are wide enough for the extra digit.
+    Solution* s = onTimes(grid(0, 2000, 0.5));
+    PageManager* book = session.Notebook();
+    SolutionWindow* page = new SolutionWindow(book, wxID_ANY, s, wxDefaultPosition, wxDefaultSize);
+    ASSERT_TRUE(book->AddPage(page, PageSolution, true));
+    wxGrid* g = page->GetGrid();
+    g->MakeCellVisible(2010, 0);
+    g->MakeCellVisible(1996, 0);
+    int w = 0, h = 0;
+    const wxFont font = g->GetLabelFont();
+    g->GetTextExtent(wxT("1.0005e+03"), &w, &h, nullptr, nullptr, &font);
+    EXPECT_LT(w, g->GetRowLabelSize());
+    EXPECT_TRUE(SaveScreenshot(session.Frame(), wxT("page-solution-dense-times.png")));
+    EXPECT_TRUE(book->CloseCurrentPage());
 }

@@ -1,9 +1,18 @@
 // Model description and solution table exports, byte for byte.
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <random>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
+#include "model/cnumber.h"
 #include "model/solution.h"
+#include "model/timegrid.h"
+#include "random_values.h"
 #include "support/recorder.h"
 #include "support/textio.h"
 #include "task_fixture.h"
@@ -60,6 +69,49 @@ Solution* TwoRows(int flags)
     s->AddRow(first);
     s->AddRow(second);
     return s;
+}
+
+// One species, constant 1, at every time of the grid from t0 to `end` in
+// steps of `step`, as the direct task iterates it.
+Solution* OnGrid(double t0, double end, double step)
+{
+    TimeGrid grid(t0, 4);
+    grid.AddSegment(end, step);
+    NameList species;
+    species.Add(wxT("A"), 0);
+    Solution* s = new Solution(species, 0);
+    for (bool first = true; first || grid.HasMore(); first = false) {
+        const double row[] = {grid.Next(first), 298.15, 0, 1};
+        s->AddRow(row);
+    }
+    return s;
+}
+
+// The first field of every data line (after the header line `header`).
+std::vector<std::string> TimeTexts(const std::string& file, const std::string& header, char sep)
+{
+    std::vector<std::string> times;
+    std::istringstream in(file);
+    std::string line;
+    bool data = false;
+    while (std::getline(in, line)) {
+        if (data) {
+            std::istringstream fields(line);
+            std::string first;
+            if (sep == ' ')
+                fields >> first;
+            else
+                std::getline(fields, first, sep);
+            times.push_back(first);
+        }
+        data = data || line.rfind(header, 0) == 0;
+    }
+    return times;
+}
+
+double Units(double a, double b)
+{
+    return std::fabs(a - b) / (std::nextafter(std::fabs(b), HUGE_VAL) - std::fabs(b));
 }
 
 }  // namespace
@@ -166,4 +218,137 @@ TEST_F(ExportTest, ExportsChangeNothing)
     EXPECT_FALSE(ExportModelFile(Path("missing/model.txt"), t.task));
     ASSERT_EQ(recorder.messages.size(), 1u);
     EXPECT_EQ(recorder.messages[0].message, wxT("Cannot open file!"));
+}
+
+// 0 to 2000 in steps of 0.5: 1000 and 1000.5 were both "1.000e+03". Every
+// time now reads back as itself, in both layouts, and only the times that
+// "%.3e" cannot hold get more digits.
+TEST_F(ExportTest, HalfStepsReadBackDistinct)
+{
+    TaskObjects t;
+    Decay(t);
+    std::unique_ptr<Solution> s(OnGrid(0, 2000, 0.5));
+    ASSERT_EQ(s->GetRowCount(), 4001u);
+    const std::vector<std::string> csv = TimeTexts(SolutionExport(t, *s, TableCsvEn), "t,", ',');
+    const std::vector<std::string> txt = TimeTexts(SolutionExport(t, *s, TableTxt), "   t", ' ');
+    ASSERT_EQ(csv.size(), 4001u);
+    ASSERT_EQ(txt, csv);
+    for (size_t r = 0; r < csv.size(); ++r) {
+        double back = -1;
+        ASSERT_TRUE(ParseCDouble(csv[r].c_str(), back)) << csv[r];
+        EXPECT_EQ(back, 0.5 * static_cast<double>(r)) << csv[r];
+    }
+    EXPECT_EQ(csv[1], "5.000e-01");
+    EXPECT_EQ(csv[1999], "9.995e+02");
+    EXPECT_EQ(csv[2000], "1.000e+03");
+    EXPECT_EQ(csv[2001], "1000.5");
+    EXPECT_EQ(csv[2002], "1.001e+03");
+    EXPECT_EQ(csv[2003], "1001.5");
+    EXPECT_EQ(csv[4000], "2.000e+03");
+    // The txt column stays 9 wide.
+    const std::string file = SolutionExport(t, *s, TableTxt);
+    EXPECT_NE(file.find("\n   1000.5  1.000000e+00\n"), std::string::npos);
+    EXPECT_NE(file.find("\n1.000e+03  1.000000e+00\n"), std::string::npos);
+}
+
+// A dense grid far from 0 (990 to 999 in steps of 0.001, where 4 digits
+// gave one text to ten times): every row reads back as its own time, up
+// to the units in the last place the grid's arithmetic left on it, and
+// the times stay in order.
+TEST_F(ExportTest, DenseGridReadsBackInOrder)
+{
+    TaskObjects t;
+    Decay(t);
+    std::unique_ptr<Solution> s(OnGrid(990, 999, 0.001));
+    const std::vector<std::string> ru = TimeTexts(SolutionExport(t, *s, TableCsvRu), "t;", ';');
+    ASSERT_EQ(ru.size(), s->GetRowCount());
+    double previous = -1;
+    for (size_t r = 0; r < ru.size(); ++r) {
+        std::string text = ru[r];
+        for (char& c : text)
+            c = c == ',' ? '.' : c;
+        double back;
+        ASSERT_TRUE(ParseCDouble(text.c_str(), back)) << text;
+        EXPECT_LE(Units(back, s->rows[r].t), 4) << text;
+        EXPECT_GT(back, previous) << text;
+        previous = back;
+    }
+    EXPECT_EQ(ru[1], "990,001");
+}
+
+// Grids whose times are ordinary decimals keep today's bytes: each time is
+// what printf's "%.3e" gives, though 0.1 * 3 is not 0.3 exactly.
+TEST_F(ExportTest, OrdinaryGridsKeepTheirTexts)
+{
+    TaskObjects t;
+    Decay(t);
+    struct Case
+    {
+        double t0, end, step;
+    };
+    const Case cases[] = {{0, 1, 0.004}, {0, 25, 0.1}, {1, 3, 0.02}, {0, 1e-3, 4e-6}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.step);
+        std::unique_ptr<Solution> s(OnGrid(c.t0, c.end, c.step));
+        const std::vector<std::string> csv =
+            TimeTexts(SolutionExport(t, *s, TableCsvEn), "t,", ',');
+        ASSERT_EQ(csv.size(), s->GetRowCount());
+        int inexact = 0;
+        for (size_t r = 0; r < csv.size(); ++r) {
+            char expected[32];
+            std::snprintf(expected, sizeof expected, "%.3e", s->rows[r].t);
+            EXPECT_EQ(csv[r], expected);
+            inexact += std::strtod(expected, nullptr) != s->rows[r].t;
+        }
+        EXPECT_GT(inexact, 0) << "the case shows no rounding of the grid";
+    }
+}
+
+// The char-buffer formatting gives printf's bytes.
+TEST(AppendNumber, MatchesPrintf)
+{
+    std::mt19937_64 rng(22);
+    struct Form
+    {
+        char style;
+        int width, precision;
+        const char* printf;
+    };
+    const Form forms[] = {{'e', 14, 6, "%14.6e"}, {'e', 0, 6, "%.6e"}, {'f', 9, 2, "%9.2f"},
+                          {'f', 0, 2, "%.2f"},    {'e', 9, 3, "%9.3e"}};
+    for (int i = 0; i < 20000; ++i) {
+        const double v = RandomValue(rng);
+        for (const Form& f : forms) {
+            std::string text;
+            AppendNumber(text, v, f.style, f.width, f.precision);
+            char expected[400];
+            std::snprintf(expected, sizeof expected, f.printf, v);
+            ASSERT_EQ(text, expected) << f.printf;
+        }
+    }
+    for (double v : {HUGE_VAL, -HUGE_VAL, static_cast<double>(NAN)}) {
+        std::string text;
+        AppendNumber(text, v, 'e', 14, 6);
+        char expected[40];
+        std::snprintf(expected, sizeof expected, "%14.6e", v);
+        EXPECT_EQ(text, expected);
+    }
+}
+
+// A full disk at a flush of the export's buffer: told, and the previous
+// file stays whole.
+TEST_F(ExportTest, FullDiskDuringALargeExport)
+{
+    TaskObjects t;
+    Decay(t);
+    std::unique_ptr<Solution> s(OnGrid(0, 100, 0.001));
+    const std::string before = SolutionExport(t, *s, TableCsvEn);
+    ASSERT_GT(before.size(), 1000000u);
+    SafeFileWriter::FailWritesAfter(700000);
+    MessageRecorder recorder;
+    EXPECT_FALSE(ExportSolutionFile(Path("solution.txt"), t.task, *s, TableTxt));
+    ASSERT_EQ(recorder.messages.size(), 1u);
+    EXPECT_EQ(recorder.messages[0].message, wxT("Cannot write file!"));
+    EXPECT_EQ(recorder.messages[0].caption, wxT("Message"));
+    EXPECT_EQ(ReadBytes(Path("solution.txt")), before);
 }

@@ -7,8 +7,10 @@
 #include <wx/txtstrm.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "model/safefile.h"
+#include "owner_access.h"
 
 namespace {
 
@@ -25,7 +27,13 @@ protected:
     void TearDown() override
     {
         SafeFileWriter::FailWritesAfter(-1);
+        ::chmod(dir.fn_str(), 0755);
         wxFileName::Rmdir(dir, wxPATH_RMDIR_RECURSIVE);
+    }
+    mode_t Mode(const wxString& name) const
+    {
+        struct stat st;
+        return ::stat(name.fn_str(), &st) == 0 ? st.st_mode & 0777 : 0;
     }
 
     bool Write(const wxString& text)
@@ -100,4 +108,125 @@ TEST_F(SafeFileTest, UncommittedWriterLeavesNothing)
     }
     EXPECT_EQ(Read(), wxT("kept"));
     EXPECT_EQ(FilesInDir(), 1u);
+}
+
+// What a user who owns the file and the folder may do, as the kernel would
+// answer him (the tests run as root): a write-protected file is refused
+// and kept; a writable file in a closed folder is rewritten in place; a new
+// file in a closed folder cannot be made.
+TEST_F(SafeFileTest, PermissionsAsTheOwnerSeesThem)
+{
+    struct Case
+    {
+        const char* what;
+        mode_t file;  // 0: no file yet
+        mode_t folder;
+        bool ok;
+        bool inPlace;
+    };
+    const Case cases[] = {
+        {"write-protected file", 0444, 0755, false, false},
+        {"write-protected file, closed folder", 0444, 0555, false, false},
+        {"writable file, closed folder", 0666, 0555, true, true},
+        {"writable file", 0640, 0755, true, false},
+        {"new file, closed folder", 0, 0555, false, false},
+        {"new file", 0, 0755, true, false},
+    };
+    AsOwner owner;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ::chmod(dir.fn_str(), 0755);
+        wxRemoveFile(path);
+        if (c.file) {
+            ASSERT_TRUE(Write(wxT("old\n")));
+            ASSERT_EQ(::chmod(path.fn_str(), c.file), 0);
+        }
+        ASSERT_EQ(::chmod(dir.fn_str(), c.folder), 0);
+        {
+            SafeFileWriter w(path);
+            EXPECT_EQ(w.IsOk(), c.ok);
+            EXPECT_EQ(w.IsInPlace(), c.inPlace);
+            if (w.IsOk()) {
+                wxTextOutputStream out(w.Stream(), wxEOL_UNIX, wxConvUTF8);
+                out << wxT("new\n");
+                out.Flush();
+                EXPECT_TRUE(w.Commit());
+            }
+        }
+        EXPECT_EQ(Read(), c.ok ? wxT("new\n") : c.file ? wxT("old\n") : wxString());
+        if (c.file) {
+            EXPECT_EQ(Mode(path), c.file);
+        }
+        EXPECT_EQ(FilesInDir(), c.file || c.ok ? 1u : 0u) << "a temporary file left behind";
+    }
+}
+
+// In place the target is emptied only when the first bytes go out: a
+// writer abandoned before that leaves it whole, a later failure is told.
+TEST_F(SafeFileTest, InPlaceWriteFailuresAreReported)
+{
+    ASSERT_TRUE(Write(wxT("precious\n")));
+    AsOwner owner;
+    ASSERT_EQ(::chmod(dir.fn_str(), 0555), 0);
+    {
+        SafeFileWriter w(path);
+        ASSERT_TRUE(w.IsInPlace());
+        wxTextOutputStream out(w.Stream(), wxEOL_UNIX, wxConvUTF8);
+        out << wxT("abandoned");
+    }
+    EXPECT_EQ(Read(), wxT("precious\n"));
+
+    SafeFileWriter::FailWritesAfter(4);
+    EXPECT_FALSE(Write(wxT("too long for the disk\n")));
+    EXPECT_EQ(Read(), wxT("too "));  // in place nothing keeps the old text
+    SafeFileWriter::FailWritesAfter(-1);
+    ASSERT_TRUE(Write(wxT("")));  // an empty text empties the file
+    EXPECT_EQ(Read(), wxString());
+}
+
+// The bytes are buffered: a full disk shows at the flush of a filled
+// buffer, the stream keeps the error and takes nothing more, and the
+// previous file stays.
+TEST_F(SafeFileTest, FullDiskAtABufferFlush)
+{
+    ASSERT_TRUE(Write(wxT("precious\n")));
+    const std::string block(100000, 'x');
+    SafeFileWriter::FailWritesAfter(300000);
+    SafeFileWriter w(path);
+    ASSERT_TRUE(w.IsOk());
+    size_t written = 0;
+    for (int i = 0; i < 10 && w.Stream().GetLastError() == wxSTREAM_NO_ERROR; ++i) {
+        w.Stream().Write(block.data(), block.size());
+        written += block.size();
+    }
+    EXPECT_EQ(w.Stream().GetLastError(), wxSTREAM_WRITE_ERROR) << "not seen before the commit";
+    EXPECT_LT(written, 1000000u);
+    w.Stream().Write(block.data(), block.size());
+    EXPECT_EQ(w.Stream().LastWrite(), 0u);
+    EXPECT_FALSE(w.Commit());
+    EXPECT_EQ(Read(), wxT("precious\n"));
+    EXPECT_EQ(FilesInDir(), 1u);
+}
+
+// The same cases with the kernel's own answer, which only a user without
+// privileges gets.
+TEST_F(SafeFileTest, RealPermissions)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "running as root, whom file permissions do not stop; "
+                        "PermissionsAsTheOwnerSeesThem covers these cases";
+    ASSERT_TRUE(Write(wxT("old\n")));
+    ASSERT_EQ(::chmod(path.fn_str(), 0444), 0);
+    EXPECT_FALSE(SafeFileWriter(path).IsOk());
+    EXPECT_EQ(Read(), wxT("old\n"));
+
+    ASSERT_EQ(::chmod(path.fn_str(), 0666), 0);
+    ASSERT_EQ(::chmod(dir.fn_str(), 0555), 0);
+    {
+        SafeFileWriter w(path);
+        EXPECT_TRUE(w.IsInPlace());
+    }
+    EXPECT_TRUE(Write(wxT("new\n")));
+    EXPECT_EQ(Read(), wxT("new\n"));
+    EXPECT_EQ(Mode(path), 0666u);
 }
