@@ -114,10 +114,12 @@ void PlotWindow::SpaceManualLabels(AxisScale& scale, const AxisWindow& window)
     const double spacing = scale.step / window.span * length;
     int room = textCell.y;
     if (!vertical) {
-        int widest = 0;
+        // The labels at the ends have the most digits (and the sign).
         const wxString format = LinearLabelFormat(scale);
-        for (const MajorTick& tick : MajorTicks(scale))
-            widest = std::max(widest, TextSize(LinearLabelText(tick.label, format), labelFont).x);
+        const double ends[2] = {scale.labelStart, scale.labelStart + scale.intervals * scale.labelStep};
+        int widest = 0;
+        for (double label : ends)
+            widest = std::max(widest, TextSize(LinearLabelText(label, format), labelFont).x);
         room = widest + textCell.x / 2;
     }
     if (spacing >= room)

@@ -193,8 +193,6 @@ bool IsDataColumn(const ExpDataTable& table, const wxString& name)
 
 bool PlotWindow::DropDeletedColumns()
 {
-    const wxString abscissaName = curveList.GetVisibleName(abscissa);
-    const wxString yColumnName = curveList.GetVisibleName(yColumn);
     bool dropped = false;
     for (PlotData* d : dataSets) {
         if (d->isSolution || !d->experiment)
@@ -206,6 +204,9 @@ bool PlotWindow::DropDeletedColumns()
             }
     }
     if (dropped) {
+        // The curve list still holds the names the ordinals point at.
+        const wxString abscissaName = curveList.GetVisibleName(abscissa);
+        const wxString yColumnName = curveList.GetVisibleName(yColumn);
         UpdateCurveList();
         RemapOrdinals(abscissaName, yColumnName);
     }
