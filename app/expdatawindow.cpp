@@ -20,6 +20,7 @@
 #include "model/namelist.h"
 #include "model/notify.h"
 #include "model/taskmark.h"
+#include "plot/plotwindow.h"
 
 namespace {
 
@@ -274,11 +275,13 @@ void ExpDataWindow::OnDelete(wxCommandEvent&)
         if (m_grid->GetNumberCols() > 1 &&
             ShowMessage(_("All data will be deleted"), _("Attention"),
                         wxOK | wxCANCEL | wxICON_EXCLAMATION) != wxOK)
-            return;
+            break;
         Table().Reset();
         MarkTaskChanged();
         RefillChoice(wxGetApp().model->species);
     }
+    // Plots and their open legends let go of the deleted columns.
+    ForgetDeletedExperimentColumns(GetParent());
 }
 
 void ExpDataWindow::SetCellExcluded(int row, int col, bool excluded)

@@ -93,8 +93,8 @@ void AxisScale::ComputeLinear(const Range& range, int limit)
         const double step = sr.mantissa;
 
         const double lo = range.minimum / scale, hi = range.maximum / scale;
-        const double start = std::ceil(lo / step) * step;
-        const int n = TruncToInt((hi - start) / step + 1e-14);
+        const double start = CeilNear(lo / step) * step;
+        const int n = TruncToInt(FloorNear((hi - start) / step + 1e-14));
         const double end = start + n * step;
         const double below = std::fabs(start - lo), above = std::fabs(hi - end);
         score += 5.0 * (below + above) / std::fabs(hi - lo);
@@ -151,8 +151,8 @@ void AxisScale::SetLinear(const Range& range, double givenStep, int givenMinor)
     }
     const double lo = range.minimum / scale, hi = range.maximum / scale;
     minor = givenMinor;
-    labelStart = std::ceil(lo / labelStep) * labelStep;
-    intervals = TruncToInt((hi - labelStart) / labelStep + 1e-14);
+    labelStart = CeilNear(lo / labelStep) * labelStep;
+    intervals = TruncToInt(FloorNear((hi - labelStart) / labelStep + 1e-14));
     first = labelStart * scale;
     last = intervals * step + first;
     SetLabelExponent(*this, scale);
@@ -160,11 +160,51 @@ void AxisScale::SetLinear(const Range& range, double givenStep, int givenMinor)
 
 // ---------------------------------------------------------------- logarithmic
 
+namespace {
+
+// The decade scale of x and its whole mantissa (1-9) at or below x, a value
+// within WholeTolerance of a whole mantissa counting as it; `exact` tells
+// whether x is that whole mantissa.
+double WholeMantissa(double x, double& scale, bool& exact)
+{
+    scale = Pow10(std::floor(std::log10(x)));
+    double q = x / scale;
+    // log10 may round up to the next whole decade just below a power of ten.
+    if (q < 1.0 && std::fabs(q - 1.0) > WholeTolerance) {
+        scale /= 10.0;
+        q = x / scale;
+    }
+    double m = std::round(q);
+    exact = std::fabs(q - m) <= WholeTolerance * q;
+    if (!exact)
+        m = std::trunc(q);
+    if (m >= 10.0) {
+        m = 1.0;
+        scale *= 10.0;
+    }
+    return m;
+}
+
+}  // namespace
+
+double FloorNear(double x)
+{
+    const double r = std::round(x);
+    return std::fabs(x - r) <= WholeTolerance * std::fabs(x) ? r : std::floor(x);
+}
+
+double CeilNear(double x)
+{
+    const double r = std::round(x);
+    return std::fabs(x - r) <= WholeTolerance * std::fabs(x) ? r : std::ceil(x);
+}
+
 int DecadeCeil(double x, bool whole, double* mantissa)
 {
-    double scale = Pow10(std::floor(std::log10(x)));
-    double m = std::trunc(x / scale);
-    if (m * scale < x) {
+    double scale;
+    bool exact;
+    double m = WholeMantissa(x, scale, exact);
+    if (!exact) {
         m += 1.0;
         if (m >= 10.0) {
             m = 1.0;
@@ -182,8 +222,9 @@ int DecadeCeil(double x, bool whole, double* mantissa)
 
 int DecadeFloor(double x, bool whole, double* mantissa)
 {
-    const double scale = Pow10(std::floor(std::log10(x)));
-    double m = std::trunc(x / scale);
+    double scale;
+    bool exact;
+    double m = WholeMantissa(x, scale, exact);
     if (whole && m > 1.0)
         m = 1.0;
     if (mantissa)
@@ -233,8 +274,9 @@ void AxisScale::ComputeLog(const Range& range, int limit)
     last = highMantissa;
     firstDecade = k1;
     lastDecade = k2;
-    if (k1 == k2 && last <= first) {
-        // At most one whole mantissa inside: linear ticks read better.
+    if (k1 > k2 || (k1 == k2 && last <= first)) {
+        // At most one whole mantissa inside (none when the range lies just
+        // below a power of ten): linear ticks read better.
         firstDecade = lastDecade = 0;
         ComputeLinear(range, limit);
         return;

@@ -64,11 +64,21 @@ constexpr int MaxLinearIntervals = 100;
 
 // For x > 0: the decade k and whole mantissa m (returned through `mantissa`)
 // of the smallest whole-mantissa value m * 10^k at or above x (ceiling) or
-// the largest at or below it (floor); `whole` moves to a power of ten.
+// the largest at or below it (floor); `whole` moves to a power of ten. A
+// value within a few ulps of a whole mantissa counts as that mantissa.
 int DecadeCeil(double x, bool whole, double* mantissa = nullptr);
 int DecadeFloor(double x, bool whole, double* mantissa = nullptr);
 
 bool IsPowerOfTen(double x);
+
+// Relative distance within which a quotient counts as the whole number next
+// to it: a decimal value divided by its decade or its step is rarely whole
+// in binary (0.3 / 0.1 = 2.9999999999999996).
+constexpr double WholeTolerance = 1e-12;
+// floor and ceil that treat a value within WholeTolerance of a whole number
+// as that number.
+double FloorNear(double x);
+double CeilNear(double x);
 
 inline double Sqr(double x)
 {

@@ -1,5 +1,6 @@
 #include "plot/axisticks.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "model/cnumber.h"
@@ -142,12 +143,30 @@ std::vector<double> MainGridValues(const AxisScale& s, double lo, double hi)
     return values;
 }
 
-wxString LinearLabelFormat(double labelStep)
+wxString LinearLabelFormat(double labelStep, double largestLabel)
 {
+    // Decimals of the step as "%g" shows it; a step written with an
+    // exponent (2e-16, after the labels were scaled down far) has as many
+    // as its mantissa's plus the exponent's.
     const wxString text = FormatC("%g", labelStep);
-    const int point = text.Find('.');
-    const int decimals = point == wxNOT_FOUND ? 0 : int(text.length()) - point - 1;
-    return decimals > 0 ? FormatC("%%.%df", decimals) : wxString("%g");
+    int e = text.Find('e');
+    const wxString mantissa = e == wxNOT_FOUND ? text : text.Left(size_t(e));
+    const int point = mantissa.Find('.');
+    int decimals = point == wxNOT_FOUND ? 0 : int(mantissa.length()) - point - 1;
+    long power = 0;
+    if (e != wxNOT_FOUND && text.Mid(size_t(e) + 1).ToLong(&power))
+        decimals -= int(power);
+    if (decimals > 0)
+        return FormatC("%%.%df", std::min(decimals, 20));
+    // "%g" writes six significant digits: past them its labels would
+    // repeat (1e+06 1e+06 1.00001e+06), so every digit is written.
+    return std::fabs(largestLabel) < 999999.5 ? wxString("%g") : wxString("%.0f");
+}
+
+wxString LinearLabelFormat(const AxisScale& s)
+{
+    const double a = s.labelStart, b = s.labelStart + s.intervals * s.labelStep;
+    return LinearLabelFormat(s.labelStep, std::max(std::fabs(a), std::fabs(b)));
 }
 
 wxString LinearLabelText(double value, const wxString& format)

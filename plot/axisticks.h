@@ -31,8 +31,12 @@ std::vector<double> MinorTicks(const AxisScale& scale, double lo, double hi);
 // strictly inside the plot area).
 std::vector<double> MainGridValues(const AxisScale& scale, double lo, double hi);
 
-// printf format of linear labels: as many decimals as the label step shows.
-wxString LinearLabelFormat(double labelStep);
+// printf format of linear labels: as many decimals as the label step shows,
+// and every integer digit of the largest label (|largestLabel|), so that
+// neighbouring labels always read differently.
+wxString LinearLabelFormat(double labelStep, double largestLabel = 0.0);
+// The format for the labels of a linear scale.
+wxString LinearLabelFormat(const AxisScale& scale);
 // "0" for a value that is exactly zero, else the value in that format.
 wxString LinearLabelText(double value, const wxString& format);
 // An exponent as text, with a true minus sign.

@@ -84,10 +84,12 @@ void CurvesTable::SetValue(int row, int col, const wxString& text)
     }
 }
 
-wxString CurvesTable::GetTypeName(int, int col)
+wxString CurvesTable::GetTypeName(int row, int col)
 {
+    // The toolkit draws a check box for any "bool" cell, empty or not: an
+    // empty row's cell is plain text.
     if (col == ColShown)
-        return wxGRID_VALUE_BOOL;
+        return IsCurveRow(row) ? wxGRID_VALUE_BOOL : wxGRID_VALUE_STRING;
     if (col == ColWidth)
         return wxGRID_VALUE_CHOICE ":1,2,3,4,5,6,7";
     if (col >= ColStyle)
@@ -95,9 +97,9 @@ wxString CurvesTable::GetTypeName(int, int col)
     return wxGRID_VALUE_STRING;
 }
 
-bool CurvesTable::CanGetValueAs(int, int col, const wxString& typeName)
+bool CurvesTable::CanGetValueAs(int row, int col, const wxString& typeName)
 {
-    return typeName == (col == ColShown ? wxGRID_VALUE_BOOL : wxGRID_VALUE_STRING);
+    return typeName == (col == ColShown && IsCurveRow(row) ? wxGRID_VALUE_BOOL : wxGRID_VALUE_STRING);
 }
 
 bool CurvesTable::CanSetValueAs(int row, int col, const wxString& typeName)
@@ -143,7 +145,8 @@ wxGridCellAttr* CurvesTable::GetAttr(int row, int col, wxGridCellAttr::wxAttrKin
 {
     wxGridCellAttr* attr = attrTemplate->Clone();
     attr->SetAlignment(col == ColName ? wxALIGN_LEFT : wxALIGN_CENTRE, wxALIGN_CENTRE);
-    if (col == ColName || col == ColColour)
+    // An empty row has nothing to edit.
+    if (col == ColName || col == ColColour || !IsCurveRow(row))
         attr->SetReadOnly();
     if (col == ColColour && IsCurveRow(row)) {
         attr->SetFont(wxFont(6, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL));

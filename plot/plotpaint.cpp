@@ -1,5 +1,6 @@
 // The paint of a plot: frame, margin band, plot area, ranges, axes with
 // their labels, grid lines, then the curves inside the plot area.
+#include <algorithm>
 #include <cmath>
 
 #include <wx/dc.h>
@@ -7,6 +8,7 @@
 #include <wx/intl.h>
 
 #include "plot/axisticks.h"
+#include "plot/legend.h"
 #include "plot/plotwindow.h"
 
 namespace {
@@ -102,13 +104,46 @@ bool PlotWindow::AutoAxis(AxisScale& scale, AxisWindow& window, int column, int 
     return true;
 }
 
+void PlotWindow::SpaceManualLabels(AxisScale& scale, const AxisWindow& window)
+{
+    const bool vertical = scale.IsVertical();
+    const int length = vertical ? plotArea.height : plotArea.width;
+    // An empty plot area (a window on its way to its size) says nothing.
+    if (scale.IsLog() || length <= 0 || !window.IsUsable(false) || !(scale.step > 0.0))
+        return;
+    const double spacing = scale.step / window.span * length;
+    int room = textCell.y;
+    if (!vertical) {
+        // The labels at the ends have the most digits (and the sign).
+        const wxString format = LinearLabelFormat(scale);
+        const double ends[2] = {scale.labelStart, scale.labelStart + scale.intervals * scale.labelStep};
+        int widest = 0;
+        for (double label : ends)
+            widest = std::max(widest, TextSize(LinearLabelText(label, format), labelFont).x);
+        room = widest + textCell.x / 2;
+    }
+    if (spacing >= room)
+        return;
+    const int minor = scale.minor;
+    scale.ComputeLinear(Range(window.minimum, window.Maximum()), vertical ? 12 : 16);
+    scale.minor = minor;
+}
+
 void PlotWindow::ComputeRanges()
 {
     // A manual axis whose span is still 0 has never been set: automatic.
-    xUsable = xAuto || xWindow.span == 0.0
-                  ? AutoAxis(xScale, xWindow, abscissa == -1 ? -2 : abscissa, xRangeSet, abscissa != -1, 16)
-                  : true;
-    yUsable = yAuto || yWindow.span == 0.0 ? AutoAxis(yScale, yWindow, yColumn, yRangeSet, true, 12) : true;
+    if (xAuto || xWindow.span == 0.0) {
+        xUsable = AutoAxis(xScale, xWindow, abscissa == -1 ? -2 : abscissa, xRangeSet, abscissa != -1, 16);
+    } else {
+        xUsable = true;
+        SpaceManualLabels(xScale, xWindow);
+    }
+    if (yAuto || yWindow.span == 0.0) {
+        yUsable = AutoAxis(yScale, yWindow, yColumn, yRangeSet, true, 12);
+    } else {
+        yUsable = true;
+        SpaceManualLabels(yScale, yWindow);
+    }
     if (xScale.IsLog())
         xWindow.SetDecades();
     if (yScale.IsLog())
@@ -148,6 +183,9 @@ void PlotWindow::Render(wxDC& dc, const wxSize& clientSize)
     plotArea.Deflate(1, 1);
 
     if (!dataSets.IsEmpty()) {
+        // Columns deleted since the last paint leave the plot and its legend.
+        if (DropDeletedColumns())
+            UpdateLegend(this);
         ComputeRanges();
         const bool main = gridLines == PlotFormat::GridMain || gridLines == PlotFormat::GridAll;
         const bool all = gridLines == PlotFormat::GridAll;
@@ -223,7 +261,7 @@ void PlotWindow::DrawLinearAxis(wxDC& dc, const AxisScale& scale)
     const double lo = win.minimum, hi = win.Maximum();
     const int left = plotArea.x, top = plotArea.y, width = plotArea.width;
     const int bottom = top + plotArea.height;
-    const wxString format = LinearLabelFormat(scale.labelStep);
+    const wxString format = LinearLabelFormat(scale);
     const double eps = 0.001 * scale.step;
     const wxFont expFont = ScaledFont(labelFont, 0.67);
     const wxString timesTen = TimesTenText();

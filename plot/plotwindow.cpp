@@ -10,6 +10,7 @@
 
 #include "app/vamorapp.h"
 #include "model/cnumber.h"
+#include "model/expdata.h"
 #include "model/notify.h"
 #include "model/solution.h"
 #include "plot/legend.h"
@@ -176,6 +177,57 @@ void PlotWindow::UpdateCurveList()
             }
         curveList.SetHidden(!present, i);
     }
+}
+
+namespace {
+
+bool IsDataColumn(const ExpDataTable& table, const wxString& name)
+{
+    for (int c = 1; c < table.columnCount && c <= ExpMaxDataColumns; ++c)
+        if (table.columns[c - 1].name == name)
+            return true;
+    return false;
+}
+
+}  // namespace
+
+bool PlotWindow::DropDeletedColumns()
+{
+    bool dropped = false;
+    for (PlotData* d : dataSets) {
+        if (d->isSolution || !d->experiment)
+            continue;
+        for (int i = d->GetCurveCount(); i-- > 0;)
+            if (!IsDataColumn(*d->experiment, d->curves.GetName(i))) {
+                d->curves.Delete(i);
+                dropped = true;
+            }
+    }
+    if (dropped) {
+        // The curve list still holds the names the ordinals point at.
+        const wxString abscissaName = curveList.GetVisibleName(abscissa);
+        const wxString yColumnName = curveList.GetVisibleName(yColumn);
+        UpdateCurveList();
+        RemapOrdinals(abscissaName, yColumnName);
+    }
+    return dropped;
+}
+
+bool PlotWindow::ForgetDeletedColumns()
+{
+    if (!DropDeletedColumns())
+        return false;
+    Refresh(false);
+    UpdateLegend(this);
+    return true;
+}
+
+void ForgetDeletedExperimentColumns(wxWindow* pages)
+{
+    if (pages)
+        for (wxWindow* child : pages->GetChildren())
+            if (PlotWindow* plot = dynamic_cast<PlotWindow*>(child))
+                plot->ForgetDeletedColumns();
 }
 
 // ---------------------------------------------------------------- events

@@ -59,6 +59,10 @@ typedef std::vector<Solution*> SolutionArray;
 // The next plot is number 1 again (new task).
 void ResetPlotCounter();
 
+// After experiment columns were deleted: the plots among the children of
+// `pages` forget the curves of those columns.
+void ForgetDeletedExperimentColumns(wxWindow* pages);
+
 class PlotWindow : public wxWindow
 {
 public:
@@ -73,6 +77,10 @@ public:
     void AddPlotData(PlotData* data);
     void RemovePlotData(PlotData* data);
     void UpdateCurveList();
+    // Drops the experiment's curves whose data column no longer exists
+    // (the legend and the curves table list only existing columns), then
+    // repaints the plot and its legend. False when nothing was dropped.
+    bool ForgetDeletedColumns();
     void AssignCurveColours(PlotData* data);
     PlotData* FindPlotData(bool solution, int serial) const;
     // -1 or an index at or past the end: the last data set; null when empty.
@@ -148,6 +156,11 @@ private:
     // The automatic window and ticks of one axis; false when it has
     // nothing to show.
     bool AutoAxis(AxisScale& scale, AxisWindow& window, int column, int rangeSet, bool headroom, int limit);
+    // A manual linear step whose labels would stand closer than a label's
+    // height (up) or its width and a gap (across) gives way to the
+    // automatic step, keeping the minor count, as a step of too many
+    // intervals does.
+    void SpaceManualLabels(AxisScale& scale, const AxisWindow& window);
     void DrawAxis(wxDC& dc, const AxisScale& scale);
     void DrawLinearAxis(wxDC& dc, const AxisScale& scale);
     void DrawLogAxis(wxDC& dc, const AxisScale& scale);
@@ -173,6 +186,8 @@ private:
     // Keeps the abscissa and Y column on their names when the visible
     // ordinals shift.
     void RemapOrdinals(const wxString& abscissaName, const wxString& yColumnName);
+    // ForgetDeletedColumns without the repaint.
+    bool DropDeletedColumns();
 
     wxFont labelFont;
     int raise = 0;  // how far exponents stand above their base text

@@ -173,6 +173,19 @@ TEST_F(CurvesTableTest, GridEditorsAndRenderers)
     editor->DecRef();
     EXPECT_TRUE(grid->IsReadOnly(0, 2));
     EXPECT_FALSE(grid->IsReadOnly(0, 4));
+    // A check box only on the curves' rows: empty rows stay empty, with
+    // nothing to edit.
+    wxGridCellRenderer* renderer = grid->GetCellRenderer(2, 1);
+    EXPECT_NE(dynamic_cast<wxGridCellBoolRenderer*>(renderer), nullptr);
+    renderer->DecRef();
+    for (int row : {3, 255}) {
+        EXPECT_EQ(owned->GetTypeName(row, 1), "string") << row;
+        renderer = grid->GetCellRenderer(row, 1);
+        EXPECT_EQ(dynamic_cast<wxGridCellBoolRenderer*>(renderer), nullptr) << row;
+        renderer->DecRef();
+        for (int col = 0; col < 5; ++col)
+            EXPECT_TRUE(grid->IsReadOnly(row, col)) << row << " " << col;
+    }
     // The grid edits through the table.
     grid->SetCellValue(0, 4, "3");
     EXPECT_EQ(CurveStyle(owned->GetData()->GetAttr(0)), 3);

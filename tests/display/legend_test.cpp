@@ -4,6 +4,8 @@
 #include <wx/clrpicker.h>
 #include <wx/dcmemory.h>
 
+#include "app/expdatawindow.h"
+#include "app/pagemanager.h"
 #include "plot/curvestable.h"
 #include "plot/legend.h"
 #include "plotdialog_driver.h"
@@ -270,4 +272,49 @@ TEST_F(PlotMenuTest, LegendFollowsTheAppliedFormat)
         legend->Render(mem, wxPoint(0, 0), wxSize(100, 100));
     }
     EXPECT_TRUE(Is(bitmap.ConvertToImage(), m.left + 1, m.heading + m.row + 1, yellow));
+}
+
+TEST_F(PlotMenuTest, DeletedExperimentColumnsLeaveLegendAndCurvesTable)
+{
+    AddExperimentColumn("A", {{1.0, 1.0}});
+    AddExperimentColumn("P", {{1.0, 2.0}});
+    AddExperimentColumn("Q", {{1.0, 3.0}});
+    PlotWindow* plot = AddPlotPage({new PlotData(TwoSpecies()), new PlotData(app().experiment)});
+    PlotData* experiment = plot->GetPlotData(1);
+    plot->yColumn = plot->curveList.FindVisible("Q");
+    Command(IdShowLegend);
+    Settle();
+    LegendDialog* dialog = FindLegend(plot);
+    ASSERT_NE(dialog, nullptr);
+    LegendWindow* legend = dialog->GetLegendWindow();
+    EXPECT_EQ(legend->ShownCounts(), (std::vector<int>{2, 3}));
+
+    // Column P deleted on the Experiment page.
+    ExpDataWindow* page = Book()->GetExperimentPage();
+    Book()->SetSelection(2);
+    page->GetGrid()->SelectCol(2);
+    wxCommandEvent remove(wxEVT_MENU, wxID_DELETE);
+    page->GetEventHandler()->ProcessEvent(remove);
+    ASSERT_EQ(app().experiment->columnCount, 3);
+    ASSERT_EQ(experiment->GetCurveCount(), 2);
+    EXPECT_EQ(experiment->curves.GetName(0), "A");
+    EXPECT_EQ(experiment->curves.GetName(1), "Q");
+    EXPECT_EQ(legend->ShownCounts(), (std::vector<int>{2, 2}));
+    EXPECT_EQ(plot->curveList.FindVisible("P"), -1);
+    EXPECT_EQ(plot->curveList.GetVisibleName(plot->yColumn), "Q");
+    CurvesTable table;
+    table.SetData(experiment);
+    EXPECT_EQ(table.GetValue(0, 0), "A");
+    EXPECT_EQ(table.GetValue(1, 0), "Q");
+    EXPECT_TRUE(table.IsEmptyCell(2, 0));
+    EXPECT_EQ(table.GetRowLabelValue(2), "");
+    EXPECT_TRUE(SaveScreenshot(dialog, "legend-deleted-column.png"));
+
+    // Deleted by any other way, the column leaves at the plot's next paint.
+    app().experiment->DeleteCols(2, 1);
+    Render(plot);
+    ASSERT_EQ(experiment->GetCurveCount(), 1);
+    EXPECT_EQ(legend->ShownCounts(), (std::vector<int>{2, 1}));
+    EXPECT_EQ(plot->yColumn, -1);  // every column again
+    EXPECT_FALSE(plot->ForgetDeletedColumns());
 }
