@@ -70,8 +70,9 @@ public:
     bool LeaveMechanismPage(bool keepOnModelFailure);
 
     // Rebuilds the model from the mechanism; on success the Experiment
-    // page's species choice follows the new species. Every rebuild of the
-    // model from the mechanism goes through here.
+    // page's species choice follows the new species. Start and leaving the
+    // Mechanism page rebuild through here; a loaded task refills the
+    // choice itself.
     bool RebuildModel();
 
     // The Experiment page's species choice: filled when the model's
