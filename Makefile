@@ -2,7 +2,7 @@
 BUILD ?= build
 JOBS  ?= $(shell nproc)
 
-.PHONY: all deps configure build test run clean
+.PHONY: all deps configure build build-for-run test run clean
 
 all: build
 
@@ -18,8 +18,13 @@ build: configure
 test: build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
+# The program alone (its libraries and the vamor target), without the tests
+# and benchmarks: what `make run` waits for.
+build-for-run: configure
+	@cmake --build $(BUILD) -j $(JOBS) --target vamor
+
 # Opens the program, with the first example task when there is one.
-run: build
+run: build-for-run
 	@task=$$(ls examples/*.vam 2>/dev/null | head -n 1); \
 	exec $(BUILD)/vamor $$task
 

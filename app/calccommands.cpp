@@ -84,7 +84,7 @@ void MainFrame::OnStart(wxCommandEvent&)
         return;
     }
     if (mechanism.structureChanged) {
-        if (!model.UpdateFromMechanism(mechanism)) {
+        if (!notebook->RebuildModel()) {
             ShowError(_("Cannot create model!"));
             return;
         }
@@ -110,6 +110,11 @@ void MainFrame::OnStart(wxCommandEvent&)
 void MainFrame::StartDirectTask(TimeGrid& grid)
 {
     VamorApp& app = wxGetApp();
+    // A solution must not be made for pages that cannot be added: it would
+    // use up its number for nothing.
+    const bool overlapping = app.conditions->plotOverlapping && notebook->lastPlotPage;
+    if (!notebook->HasRoomFor(overlapping ? 1 : 2))
+        return;
     SolverModel* record = app.model->MakeSolverModel(*app.conditions);
     if (!record) {
         ShowError(_("Cannot create ODE solver data"));
@@ -127,8 +132,8 @@ void MainFrame::StartDirectTask(TimeGrid& grid)
     solution->PrepareInterpolation();
     app.AddSolution(solution);
 
-    // A page the notebook refused (no free page id) took the solution's
-    // only reference with it: there is nothing left to plot.
+    // A page the notebook refused took the solution's only reference with
+    // it: there is nothing left to plot.
     if (!notebook->AddPage(new SolutionWindow(notebook, wxID_ANY, solution, wxDefaultPosition,
                                               wxDefaultSize),
                            PageSolution, false))

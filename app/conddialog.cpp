@@ -10,8 +10,10 @@
 
 #include "app/ids.h"
 #include "app/realcells.h"
+#include "app/realformat.h"
 #include "app/realvalidator.h"
 #include "model/conditions.h"
+#include "model/notify.h"
 
 namespace {
 
@@ -152,6 +154,67 @@ void CondDialog::GetConditions(Conditions& conditions)
         return;
     m_table->StoreGrid(&grid);
     conditions.grid.Assign(grid);
+}
+
+bool CondDialog::GetOpenCellText(wxString& text) const
+{
+    if (!m_grid->IsCellEditControlEnabled())
+        return false;
+    wxGridCellEditor* editor =
+        m_grid->GetCellEditor(m_grid->GetGridCursorRow(), m_grid->GetGridCursorCol());
+    if (!editor)
+        return false;
+    const wxTextCtrl* control = wxDynamicCast(editor->GetControl(), wxTextCtrl);
+    if (control)
+        text = control->GetValue();
+    editor->DecRef();
+    return control != nullptr;
+}
+
+bool CondDialog::Validate()
+{
+    // A disabled grid is not checked, as a disabled field is not; what the
+    // cell editor cannot read it drops when the edit ends.
+    wxString text;
+    double value;
+    if (m_grid->IsEnabled() && GetOpenCellText(text) && !text.empty() &&
+        !ParseRealText(text, value)) {
+        const int row = m_grid->GetGridCursorRow();
+        const int col = m_grid->GetGridCursorCol();
+        ShowMessage(wxT("Invalid format of the number"), wxT("Validation conflict"),
+                    wxOK | wxICON_EXCLAMATION);
+        // A click on OK has taken the focus from the editor, and the grid
+        // closes an editor that lost the focus a moment later, dropping
+        // the text: it comes back after that.
+        CallAfter([this, row, col, text] { ReopenCell(row, col, text); });
+        return false;
+    }
+    return wxDialog::Validate();
+}
+
+void CondDialog::ReopenCell(int row, int col, const wxString& text)
+{
+    if (IsBeingDeleted() || !IsShown())
+        return;
+    if (!m_grid->IsCellEditControlEnabled()) {
+        m_grid->SetGridCursor(row, col);
+        m_grid->EnableCellEditControl();
+    }
+    wxGridCellEditor* editor = m_grid->GetCellEditor(row, col);
+    if (!editor)
+        return;
+    if (wxTextCtrl* control = wxDynamicCast(editor->GetControl(), wxTextCtrl)) {
+        control->ChangeValue(text);
+        control->SetFocus();
+    }
+    editor->DecRef();
+}
+
+bool CondDialog::TransferDataFromWindow()
+{
+    // Ends the edit now, as Enter would; the grid's own end comes later.
+    m_grid->DisableCellEditControl();
+    return wxDialog::TransferDataFromWindow();
 }
 
 void CondDialog::OnUpdateTmax(wxUpdateUIEvent& event)

@@ -34,6 +34,12 @@ public:
             GetConditions(*conditions);
     }
 
+    // OK may come before the grid has ended an edit on its own (a quick
+    // click ends it only a moment later): the open cell is checked like the
+    // fields, and its value taken with theirs.
+    bool Validate() override;
+    bool TransferDataFromWindow() override;
+
     wxTextCtrl* GetTemperatureField(int i) const { return m_tField[i]; }
     wxCheckBox* GetOverlappingBox() const { return m_overlapping; }
     wxCheckBox* GetAutoStepBox() const { return m_autoStepBox; }
@@ -42,6 +48,12 @@ public:
     TimeTable* GetTable() const { return m_table; }
 
 private:
+    // The text of the grid's open cell editor; false when none is open.
+    bool GetOpenCellText(wxString& text) const;
+    // Opens the cell's editor again (when the grid has closed it) with the
+    // text refused, for the user to correct.
+    void ReopenCell(int row, int col, const wxString& text);
+
     void OnUpdateTmax(wxUpdateUIEvent& event);
     void OnUpdateTimeGrid(wxUpdateUIEvent& event);
 

@@ -132,6 +132,17 @@ void ExpDataWindow::FillChoice(const NameList& species)
         m_choice->SetSelection(0);
 }
 
+void ExpDataWindow::UpdateChoice(const NameList& species)
+{
+    const wxString chosen = ChosenName(m_choice);
+    FillChoice(species);
+    const int kept = m_choice->FindString(chosen, true);
+    if (kept != wxNOT_FOUND)
+        m_choice->SetSelection(kept);
+    if (ChosenName(m_choice) != chosen)
+        ShowWeight();
+}
+
 void ExpDataWindow::RefillChoice(const NameList& species)
 {
     FillChoice(species);

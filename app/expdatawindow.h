@@ -23,6 +23,9 @@ public:
 
     // The species choice holds the list's names; the first is selected.
     void FillChoice(const NameList& species);
+    // FillChoice after the model's species changed: the chosen name stays
+    // chosen while the list still holds it; the weight field follows.
+    void UpdateChoice(const NameList& species);
     // FillChoice, then the names of data columns the list lacks; the weight
     // and the auto-weighting box follow the table.
     void RefillChoice(const NameList& species);

@@ -83,12 +83,11 @@ bool PageManager::AddPage(wxWindow* page, PageType type, bool select)
         break;
     case PageSolution:
     case PagePlot:
-        id = AllocPageId();
-        if (id < 0) {
-            ShowMessage(_("Too many pages are open.\nClose some pages and try again."));
+        if (!HasRoomFor(1)) {
             page->Destroy();
             return false;
         }
+        id = AllocPageId();
         title = wxString::Format(type == PageSolution ? _("Solution %d") : _("Plot %d"),
                                  PageNumberOf(page));
         break;
@@ -279,6 +278,22 @@ int PageManager::AllocPageId()
     return -1;
 }
 
+int PageManager::CountFreePageIds() const
+{
+    int free = 0;
+    for (bool used : m_idUsed)
+        free += used ? 0 : 1;
+    return free;
+}
+
+bool PageManager::HasRoomFor(int pages)
+{
+    if (CountFreePageIds() >= pages)
+        return true;
+    ShowMessage(_("Too many pages are open.\nClose some pages and try again."));
+    return false;
+}
+
 void PageManager::ReleasePageId(int id)
 {
     if (id >= IdFirstDynamicPage && id <= IdLastDynamicPage)
@@ -304,9 +319,7 @@ bool PageManager::LeaveMechanismPage(bool keepOnModelFailure)
         return false;
     }
     if (mechanism->structureChanged) {
-        if (app.model->UpdateFromMechanism(*mechanism)) {
-            FillExperimentChoice();
-        } else {
+        if (!RebuildModel()) {
             ShowMessage(_("Cannot create model!"), _("Error"), wxOK | wxICON_ERROR);
             if (keepOnModelFailure)
                 return false;
@@ -314,6 +327,15 @@ bool PageManager::LeaveMechanismPage(bool keepOnModelFailure)
     } else if (mechanism->valuesChanged) {
         app.model->UpdateConstants(*mechanism);
     }
+    return true;
+}
+
+bool PageManager::RebuildModel()
+{
+    VamorApp& app = wxGetApp();
+    if (!app.model->UpdateFromMechanism(*app.mechanism))
+        return false;
+    FillExperimentChoice();
     return true;
 }
 
@@ -328,7 +350,7 @@ void PageManager::FillExperimentChoice()
 {
     ExpDataWindow* const page = GetExperimentPage();
     if (page && wxGetApp().model)
-        page->FillChoice(wxGetApp().model->species);
+        page->UpdateChoice(wxGetApp().model->species);
 }
 
 void PageManager::RefillExperimentChoice()

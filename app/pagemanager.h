@@ -56,6 +56,10 @@ public:
 
     // Dynamic page ids 6023-6098: the lowest free one, -1 when all are used.
     int AllocPageId();
+    int CountFreePageIds() const;
+    // Whether `pages` more Solution or Plot pages can get an id; when not,
+    // the user is told to close some.
+    bool HasRoomFor(int pages);
     void ReleasePageId(int id);
     void ClearPageIds();
 
@@ -65,7 +69,14 @@ public:
     // only when `keepOnModelFailure`. Returns whether the page may be left.
     bool LeaveMechanismPage(bool keepOnModelFailure);
 
-    // The Experiment page's species choice: filled after a model rebuild,
+    // Rebuilds the model from the mechanism; on success the Experiment
+    // page's species choice follows the new species. Start and leaving the
+    // Mechanism page rebuild through here; a loaded task refills the
+    // choice itself.
+    bool RebuildModel();
+
+    // The Experiment page's species choice: filled when the model's
+    // species changed (the chosen name kept while it is still a species),
     // refilled (with the data columns' names) after a new or loaded task.
     void FillExperimentChoice();
     void RefillExperimentChoice();

@@ -4,9 +4,12 @@
 
 #include <functional>
 
+#include <wx/button.h>
 #include <wx/checkbox.h>
+#include <wx/evtloop.h>
 #include <wx/grid.h>
 #include <wx/textctrl.h>
+#include <wx/uiaction.h>
 
 #include "app/conddialog.h"
 #include "app/ids.h"
@@ -39,6 +42,64 @@ protected:
     }
 
     static void UpdateUI(CondDialog* dialog) { dialog->UpdateWindowUI(wxUPDATE_UI_RECURSE); }
+
+    // Everything the toolkit has to do, the calls put off for later too.
+    static void Settle()
+    {
+        for (int i = 0; i < 30; ++i) {
+            wxMilliSleep(5);
+            wxYield();
+        }
+    }
+
+    // Handles the pending input and window events, nothing else.
+    static void InputOnly()
+    {
+        wxEventLoopBase* active = wxEventLoopBase::GetActive();
+        wxGUIEventLoop own;
+        (active ? active : &own)->YieldFor(wxEVT_CATEGORY_UI | wxEVT_CATEGORY_USER_INPUT);
+    }
+
+    // A click on OK with the mouse whose press and release are handled back
+    // to back: only input and window events are taken while it lasts, none
+    // of the calls put off for later (the grid ends an edit that lost the
+    // focus through such a call). Returns whether OK was handled, and in
+    // `editOpen` whether the cell's edit was still open when it was.
+    static bool ClickOk(CondDialog* dialog, bool& editOpen)
+    {
+        wxWindow* ok = dialog->FindWindow(wxID_OK);
+        if (!ok)
+            return false;
+        bool handled = false;
+        auto seen = [&](wxCommandEvent& event) {
+            handled = true;
+            editOpen = dialog->GetGrid()->IsCellEditControlEnabled();
+            event.Skip();
+        };
+        dialog->Bind(wxEVT_BUTTON, seen, wxID_OK);
+        wxUIActionSimulator sim;
+        const wxRect r = ok->GetScreenRect();
+        sim.MouseMove(r.GetPosition() + wxPoint(r.width / 2, r.height / 2));
+        Settle();
+        sim.MouseDown();
+        sim.MouseUp();
+        for (int i = 0; i < 400 && !handled; ++i) {
+            wxMilliSleep(5);
+            InputOnly();
+        }
+        dialog->Unbind(wxEVT_BUTTON, seen, wxID_OK);
+        return handled;
+    }
+
+    // The text of the grid's open editor.
+    static wxString EditorText(wxGrid* grid)
+    {
+        wxGridCellEditor* editor =
+            grid->GetCellEditor(grid->GetGridCursorRow(), grid->GetGridCursorCol());
+        const wxString text = static_cast<wxTextCtrl*>(editor->GetControl())->GetValue();
+        editor->DecRef();
+        return text;
+    }
 
     AppSession session;
     Conditions conditions;
@@ -186,4 +247,66 @@ TEST_F(CondDialogTest, FieldsAreChecked)
         }
         dialog->Destroy();
     }
+}
+
+// The user's grid 0 (1) 10; T0 and the "to t=" cell of row 0 typed, then OK
+// clicked at once. The click is over before the grid would end the edit of
+// its own accord, and the 20 counts all the same. A cell that is not a
+// number keeps the dialog open with the validator's message and its text
+// for correction.
+TEST_F(CondDialogTest, OkClickedWhileACellIsBeingEdited)
+{
+    conditions.grid.Clear();
+    conditions.grid.AddSegment(10.0, 1.0);
+    conditions.autoStep = false;
+    CondDialog* dialog = Open();
+    dialog->Show();
+    dialog->Raise();
+    Settle();
+    dialog->GetTemperatureField(0)->ChangeValue(wxT("300"));
+    wxGrid* grid = dialog->GetGrid();
+    grid->SetFocus();
+    grid->SetGridCursor(0, 1);
+    Settle();
+    wxUIActionSimulator sim;
+    sim.Text("2e");
+    Settle();
+    ASSERT_TRUE(grid->IsCellEditControlShown());
+    ASSERT_EQ(EditorText(grid), wxT("2e"));
+
+    MessageRecorder recorder;
+    bool editOpen = false;
+    ASSERT_TRUE(ClickOk(dialog, editOpen));
+    EXPECT_TRUE(editOpen);
+    ASSERT_EQ(recorder.messages.size(), 1u);
+    EXPECT_EQ(recorder.messages[0].message, wxT("Invalid format of the number"));
+    EXPECT_EQ(recorder.messages[0].caption, wxT("Validation conflict"));
+    Settle();
+    EXPECT_TRUE(dialog->IsShown());
+    ASSERT_TRUE(grid->IsCellEditControlShown());
+    EXPECT_EQ(EditorText(grid), wxT("2e"));
+    EXPECT_EQ(dialog->GetTable()->GetValueAsDouble(0, 1), 10.0);
+    EXPECT_TRUE(SaveScreenshot(dialog, wxT("dialog-conditions-invalid-cell.png")));
+
+    // Corrected to 20 and clicked again.
+    sim.Char(WXK_END);
+    sim.Char(WXK_BACK);
+    sim.Text("0");
+    Settle();
+    ASSERT_EQ(EditorText(grid), wxT("20"));
+    ASSERT_TRUE(ClickOk(dialog, editOpen));
+    EXPECT_TRUE(editOpen);
+    EXPECT_EQ(recorder.messages.size(), 1u);
+    EXPECT_FALSE(dialog->IsShown());
+    EXPECT_EQ(dialog->GetTable()->GetValueAsDouble(0, 1), 20.0);
+    dialog->GetConditions(conditions);
+    dialog->Destroy();
+    Settle();
+
+    EXPECT_EQ(conditions.a0, 300.0);
+    ASSERT_EQ(conditions.grid.GetSegmentCount(), 1);
+    EXPECT_EQ(conditions.grid.GetSegment(0).end, 20.0);
+    EXPECT_EQ(conditions.grid.GetCount(), 21);  // 0, 1 .. 20
+    EXPECT_TRUE(conditions.modified);
+    EXPECT_TRUE(IsTaskChanged());
 }

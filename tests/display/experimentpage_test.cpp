@@ -453,3 +453,49 @@ TEST_F(ExperimentPageTest, LoadedTaskFillsThePage)
     session.Notebook()->SetSelection(2);
     EXPECT_TRUE(SaveScreenshot(session.Frame(), wxT("page-experiment.png")));
 }
+
+// Start rebuilds the model from a mechanism changed on the Mechanism page
+// before that page is left: the species choice lists the new species at
+// once, with the chosen name kept; when the chosen species went, the first
+// is chosen and the weight field shows its column's weight.
+TEST_F(ExperimentPageTest, StartRefillsTheSpeciesChoice)
+{
+    ReactTable& mechanism = *session.app->mechanism;
+    MainFrame* frame = session.Frame();
+    auto names = [&] {
+        const wxArrayString all = page->GetChoice()->GetStrings();
+        return std::vector<wxString>(all.begin(), all.end());
+    };
+    // With `chosen` chosen, row 1 of the mechanism typed on the Mechanism
+    // page, then Start from there.
+    auto typeAndStart = [&](const wxString& chosen, const wxString& line) {
+        Choose(chosen);
+        session.Notebook()->SetSelection(0);
+        mechanism.SetValue(1, ReactColText, line);
+        mechanism.SetValueAsDouble(1, ReactColA, 0.1);
+        MessageRecorder recorder;
+        const size_t solutions = session.app->solutions.GetCount();
+        wxCommandEvent event(wxEVT_MENU, IdStart);
+        frame->ProcessWindowEvent(event);
+        EXPECT_TRUE(recorder.messages.empty());
+        EXPECT_EQ(session.app->solutions.GetCount(), solutions + 1);
+    };
+    mechanism.SetValue(0, ReactColText, wxT("A + B = C"));
+    mechanism.SetValueAsDouble(0, ReactColA, 1.0);
+    session.Notebook()->SetSelection(2);
+    AddColumn(wxT("A"));
+    table->columns[0].weight = 3;
+
+    typeAndStart(wxT("C"), wxT("C = D"));
+    EXPECT_EQ(names(), std::vector<wxString>({"A", "B", "C", "D"}));
+    EXPECT_EQ(page->GetChoice()->GetStringSelection(), wxT("C"));
+    // Leaving the Mechanism page afterwards changes nothing more.
+    session.Notebook()->SetSelection(2);
+    EXPECT_EQ(names(), std::vector<wxString>({"A", "B", "C", "D"}));
+    EXPECT_TRUE(SaveScreenshot(frame, wxT("page-experiment-after-start.png")));
+
+    typeAndStart(wxT("D"), wxT("C = E"));
+    EXPECT_EQ(names(), std::vector<wxString>({"A", "B", "C", "E"}));
+    EXPECT_EQ(page->GetChoice()->GetStringSelection(), wxT("A"));
+    EXPECT_EQ(page->GetWeightField()->GetValue(), wxT("3"));
+}

@@ -273,7 +273,8 @@ TEST_F(SessionTest, LegendFollowsTheDataSetsOfItsPlot)
 }
 
 // Starts until the dynamic page ids run out: one message per refused
-// Start, no half-made pages, and closing tabs makes room again.
+// Start, no half-made pages, no solution number used up, and closing tabs
+// makes room again.
 TEST_F(SessionTest, StartsUntilThePageIdsRunOut)
 {
     Open(Example(wxT("abc.vam")));
@@ -291,13 +292,46 @@ TEST_F(SessionTest, StartsUntilThePageIdsRunOut)
     EXPECT_EQ(Book()->GetPageText(size_t(Book()->GetSelection())), wxT("Plot 38"));
     ExpectConsistent();
 
+    // The refused Starts used up no number.
     Command(IdCloseTab);
     Command(IdCloseTab);
     Command(IdStart);
     EXPECT_EQ(Book()->GetPageCount(), 3u + DynamicPageIds);
     EXPECT_EQ(Book()->GetPageText(size_t(Book()->GetSelection())), wxT("Plot 39"));
+    EXPECT_EQ(Book()->GetPageText(size_t(Book()->GetSelection() - 1)), wxT("Solution 39"));
     ASSERT_NE(Last(), nullptr);
+    EXPECT_EQ(Last()->serial, 39);
     ExpectConsecutive(*Last(), 1.0, 0.3);
+    ExpectConsistent();
+
+    // One free id: a Start would need two pages and adds neither; the page
+    // shown stays and the numbering goes on where it was.
+    Command(IdCloseTab);
+    const int shown = Book()->GetSelection();
+    const wxString shownTitle = Book()->GetPageText(size_t(shown));
+    {
+        MessageRecorder rec;
+        Command(IdStart);
+        ASSERT_EQ(rec.messages.size(), 1u);
+        EXPECT_EQ(rec.messages[0].message, wxT("Too many pages are open.\nClose some pages and try again."));
+    }
+    EXPECT_EQ(Book()->GetPageCount(), 3u + DynamicPageIds - 1);
+    EXPECT_EQ(Book()->GetSelection(), shown);
+    EXPECT_EQ(Book()->GetPageText(size_t(shown)), shownTitle);
+    EXPECT_EQ(App().solutions.GetCount(), size_t(DynamicPageIds / 2));
+    ExpectConsistent();
+
+    // Overlapping onto the last plot needs only the Solution page.
+    wxWindow* const lastPlot = Book()->lastPlotPage;
+    ASSERT_NE(lastPlot, nullptr);
+    App().conditions->plotOverlapping = true;
+    Command(IdStart);
+    App().conditions->plotOverlapping = false;
+    EXPECT_EQ(Book()->GetPageCount(), 3u + DynamicPageIds);
+    EXPECT_EQ(Book()->GetPageText(Book()->GetPageCount() - 1), wxT("Solution 40"));
+    ASSERT_EQ(ShownPlot(), lastPlot);
+    EXPECT_EQ(ShownPlot()->GetPlotData(-1)->GetSolution(), Last());
+    EXPECT_EQ(Last()->serial, 40);
     ExpectConsistent();
 }
 
