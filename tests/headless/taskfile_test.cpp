@@ -133,7 +133,7 @@ TEST_F(TaskFileTest, FailedLoadKeepsWhatWasRead)
 
 // A file without a "Reactions" section reads as one with an empty section,
 // which is what a save writes: the model is built from the empty mechanism
-// at the end of the load, and the lines kept for it take effect then (those
+// at the end of the load, and the model's lines take effect then (those
 // naming no species are dropped), not only after a save and a second load.
 TEST_F(TaskFileTest, FileWithoutReactionsBuildsTheModel)
 {
@@ -147,13 +147,13 @@ TEST_F(TaskFileTest, FileWithoutReactionsBuildsTheModel)
     const Case cases[] = {
         {"<Additional substances>\nX\nY\n<Nonstandard equations>\n[Y] = [X]*2\n"
          "<Initial concentrations>\n[X] = 2\n[Q] = 1\n<End of data>\n",
-         true, {KeptLinesMessage}, "X:0:2 Y:1:0 "},
-        {"<Initial concentrations>\n[A] = 1\n<End of data>\n", true, {KeptLinesMessage}, ""},
+         true, {}, "X:0:2 Y:1:0 "},
+        {"<Initial concentrations>\n[A] = 1\n<End of data>\n", true, {}, ""},
         {"<Additional substances>\nX\n<Initial concentrations>\n[X] = 3\n<Bogus>\n", false,
-         {KeptLinesMessage, "Unknown section type"}, "X:0:3 "},
+         {"Unknown section type"}, "X:0:3 "},
         // Sections before the reactions take effect when these build the model.
         {"<Initial concentrations>\n[A] = 4\n<Reactions>\nA = B\n<End of data>\n", true,
-         {KeptLinesMessage}, "A:0:4 B:0:0 "},
+         {}, "A:0:4 B:0:0 "},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
