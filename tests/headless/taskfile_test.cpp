@@ -116,6 +116,28 @@ TEST_F(TaskFileTest, ReaderMessages)
     }
 }
 
+// A comma taken for the decimal point in the experimental data: the row
+// reads as it always did, the load goes on, and the user is told the line
+// of the file, on every load of it.
+TEST_F(TaskFileTest, CommaRowIsReadWithAWarning)
+{
+    const std::string file = "#description\n<Reactions>\nA = B, k = 1\n<Experimental data>\n"
+                             "1. [A]\n2. [B]\nt 1 2\n4.0, 9,072e-02, 0.488\n5.0, 1,5, 0.3\n"
+                             "<Temperature>\n350\n<End of data>\n";
+    for (int load = 0; load < 2; ++load) {
+        TaskObjects objects;
+        const LoadResult r = Load(objects, file);
+        EXPECT_TRUE(r.ok);
+        ASSERT_EQ(r.messages.size(), 1u);
+        EXPECT_EQ(r.messages[0], wxT("Experimental data, line 8: the row has more values than "
+                                     "data columns; the extra values are ignored."));
+        EXPECT_EQ(objects.experiment.rows[0].values[0].value, 9.0);
+        EXPECT_EQ(objects.experiment.rows[0].values[1].value, 0.72);
+        EXPECT_EQ(objects.experiment.CountRows(), 2);
+        EXPECT_EQ(objects.conditions.a0, 350.0);  // read on after the warning
+    }
+}
+
 // A load keeps what was read before the error.
 TEST_F(TaskFileTest, FailedLoadKeepsWhatWasRead)
 {
