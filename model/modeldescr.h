@@ -92,6 +92,8 @@ struct EquatInfo
     double initConc = 0;
 };
 typedef std::vector<EquatInfo> EqinfoArray;
+typedef std::vector<EquatRec> EquatRecArray;
+typedef std::vector<RateRec> RateRecArray;
 
 // The data lines of the model's task-file sections, gathered while a file is
 // read and applied once every section is read: a task then reads the same
@@ -102,8 +104,6 @@ struct ModelSectionLines
     wxArrayString nonstandard;
     wxArrayString initial;
 };
-typedef std::vector<EquatRec> EquatRecArray;
-typedef std::vector<RateRec> RateRecArray;
 
 class ModelDescr : public wxGridTableBase
 {

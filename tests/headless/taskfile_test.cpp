@@ -118,13 +118,17 @@ TEST_F(TaskFileTest, ReaderMessages)
 
 // A comma taken for the decimal point in the experimental data: the row
 // reads as it always did, the load goes on, and the user is told the line
-// of the file, on every load of it.
+// of the file (whatever its line ends), on every load of it.
 TEST_F(TaskFileTest, CommaRowIsReadWithAWarning)
 {
-    const std::string file = "#description\n<Reactions>\nA = B, k = 1\n<Experimental data>\n"
-                             "1. [A]\n2. [B]\nt 1 2\n4.0, 9,072e-02, 0.488\n5.0, 1,5, 0.3\n"
-                             "<Temperature>\n350\n<End of data>\n";
-    for (int load = 0; load < 2; ++load) {
+    const std::string lines[] = {"#description", "<Reactions>", "A = B, k = 1",
+                                 "<Experimental data>", "1. [A]", "2. [B]", "t 1 2",
+                                 "4.0, 9,072e-02, 0.488", "5.0, 1,5, 0.3", "<Temperature>",
+                                 "350", "<End of data>"};
+    for (const char* end : {"\n", "\r\n", "\r", "\n"}) {
+        std::string file;
+        for (const std::string& line : lines)
+            file += line + end;
         TaskObjects objects;
         const LoadResult r = Load(objects, file);
         EXPECT_TRUE(r.ok);
