@@ -3,6 +3,7 @@
 #include <cfloat>
 #include <utility>
 
+#include <wx/intl.h>
 #include <wx/txtstrm.h>
 
 #include "model/cnumber.h"
@@ -51,6 +52,24 @@ wxString FirstWord(const wxString& s)
 {
     const size_t blank = s.find_first_of(wxT(" \t"));
     return blank == wxString::npos ? s : s.substr(0, blank);
+}
+
+// The reading of a table stays as files expect it; the user is told, once
+// per file, where it drops data.
+void TellExtraValues()
+{
+    WarnOncePerFile(WarnExtraTableValues,
+                    wxString::Format(_("Experimental data, line %d: the row has more values than "
+                                       "data columns; the extra values are ignored."),
+                                     TaskLineNumber()));
+}
+
+void TellTableEnded()
+{
+    WarnOncePerFile(WarnTableEnded,
+                    wxString::Format(_("Experimental data, line %d: the table ends here; the "
+                                       "lines after it are not read."),
+                                     TaskLineNumber()));
 }
 
 }  // namespace
@@ -218,10 +237,16 @@ void ExpDataTable::GrowColumns(int count)
 void ExpDataTable::ReadSection(wxString& line, wxTextInputStream& in)
 {
     bool fresh = true;   // a new line is due
+    // The line is the one a table ended on: skipping it loses the rows
+    // that follow it.
+    bool endedTable = false;
     for (;;) {
-        if (fresh && !ReadTaskLine(in, line)) {
-            line = EndOfFileHeader();
-            break;
+        if (fresh) {
+            if (!ReadTaskLine(in, line)) {
+                line = EndOfFileHeader();
+                break;
+            }
+            endedTable = false;
         }
         fresh = true;
         if (line.empty())
@@ -240,8 +265,11 @@ void ExpDataTable::ReadSection(wxString& line, wxTextInputStream& in)
             size_t sep = s.find(':');
             if (sep == wxString::npos)
                 sep = s.find('=');
-            if (sep == wxString::npos)
+            if (sep == wxString::npos) {
+                if (endedTable)
+                    TellTableEnded();
                 continue;
+            }
             if (!FirstWord(s.substr(0, sep)).IsSameAs(wxT("Weghting"), false))
                 continue;
             wxString value = s.substr(sep + 1);
@@ -249,14 +277,18 @@ void ExpDataTable::ReadSection(wxString& line, wxTextInputStream& in)
             autoWeighting = FirstWord(value).IsSameAs(wxT("auto"), false);
             continue;
         }
-        const int used = (c == 't' || c == 'T') ? ReadTable(line, in) : ReadColumnHeader(line, in);
+        const bool table = c == 't' || c == 'T';
+        const int used = table ? ReadTable(line, in) : ReadColumnHeader(line, in);
         if (used < 0) {
             line = ErrorHeader();
             return;
         }
         // A line that no reader took is skipped; otherwise the line they
         // left is dispatched next.
+        if (used == 0 && endedTable)
+            TellTableEnded();
         fresh = used == 0;
+        endedTable = table && used > 0;
     }
 
     // Values in a column that no column line named would turn up under the
@@ -361,6 +393,7 @@ int ExpDataTable::ReadTable(wxString& line, wxTextInputStream& in)
             return -1;
         rec.time.flags = ExpPresent;
         t = lex.Next();
+        bool unreadField = false;  // the last field held no number: t is its text
         for (int f = 0; f < fields; ++f) {
             ExpValue& cell = rec.values[order[f]];
             if (t.type != LexEnd && !IsComma(t))
@@ -369,13 +402,23 @@ int ExpDataTable::ReadTable(wxString& line, wxTextInputStream& in)
             if (t.type == LexEnd)
                 continue;
             t = lex.Next();
-            if (t.type == LexNumber) {
+            unreadField = t.type != LexNumber;
+            if (!unreadField) {
                 if (!ParseCDouble(t.text, cell.value))
                     return -1;
                 cell.flags = ExpPresent;
                 t = lex.Next();
             }
         }
+        // Anything but separators after the listed fields is ignored: a
+        // comma taken for the decimal point, say.
+        if (unreadField)
+            while (t.type != LexEnd && !IsComma(t))
+                t = lex.Next();
+        while (IsComma(t))
+            t = lex.Next();
+        if (t.type != LexEnd)
+            TellExtraValues();
         ++consumed;
     }
 }

@@ -95,6 +95,16 @@ typedef std::vector<EquatInfo> EqinfoArray;
 typedef std::vector<EquatRec> EquatRecArray;
 typedef std::vector<RateRec> RateRecArray;
 
+// The data lines of the model's task-file sections, gathered while a file is
+// read and applied once every section is read: a task then reads the same
+// whatever the order of its sections.
+struct ModelSectionLines
+{
+    wxArrayString additional;
+    wxArrayString nonstandard;
+    wxArrayString initial;
+};
+
 class ModelDescr : public wxGridTableBase
 {
 public:
@@ -138,6 +148,13 @@ public:
     void ReadAdditionalSection(wxString& line, wxTextInputStream& in);
     void ReadNonstandardSection(wxString& line, wxTextInputStream& in);
     void ReadInitialSection(wxString& line, wxTextInputStream& in);
+    // Adds the data lines of one section (empty and '#' lines skipped, blanks
+    // before them dropped) to `lines`; `line` returns the header that ended
+    // the section, or "<EOF>".
+    static void ReadSectionLines(wxString& line, wxTextInputStream& in, wxArrayString& lines);
+    // Applies lines gathered from the three sections in the writer's order:
+    // the added species, then the equations, then the concentrations.
+    void ApplySections(const ModelSectionLines& lines);
     bool ReadDosBlock(const wxArrayString& lines);
     void WriteReport(wxTextOutputStream& out) const;
     void WriteInitialReport(wxTextOutputStream& out) const;
@@ -186,6 +203,9 @@ private:
     // concentrations" section; lines of another form are skipped.
     void ApplyNonstandardLine(const wxString& text);
     void ApplyInitialLine(const wxString& text);
+    void AddAdditionalLines(const wxArrayString& lines);
+    void ApplyNonstandardLines(const wxArrayString& lines);
+    void ApplyInitialLines(const wxArrayString& lines);
     // Keeps a line for later; the first kept line of a load tells the user.
     void KeepPending(wxArrayString& lines, const wxString& text);
     void ApplyPending();

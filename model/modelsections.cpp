@@ -147,12 +147,31 @@ void ModelDescr::WriteInitialSection(wxTextOutputStream& out) const
         out.WriteString(text + wxT("\n"));
 }
 
+void ModelDescr::ReadSectionLines(wxString& line, wxTextInputStream& in, wxArrayString& lines)
+{
+    while (NextDataLine(line, in))
+        lines.Add(line);
+}
+
+void ModelDescr::ApplySections(const ModelSectionLines& lines)
+{
+    AddAdditionalLines(lines.additional);
+    if (!lines.nonstandard.empty())
+        ApplyNonstandardLines(lines.nonstandard);
+    ApplyInitialLines(lines.initial);
+}
+
 void ModelDescr::ReadAdditionalSection(wxString& line, wxTextInputStream& in)
 {
-    while (NextDataLine(line, in)) {
-        line.Trim(true);
-        AddReagent(line);
-    }
+    wxArrayString lines;
+    ReadSectionLines(line, in, lines);
+    AddAdditionalLines(lines);
+}
+
+void ModelDescr::AddAdditionalLines(const wxArrayString& lines)
+{
+    for (wxString name : lines)
+        AddReagent(name.Trim(true));
 }
 
 void ModelDescr::KeepPending(wxArrayString& lines, const wxString& text)
@@ -224,12 +243,19 @@ void ModelDescr::ApplyNonstandardLine(const wxString& text)
 
 void ModelDescr::ReadNonstandardSection(wxString& line, wxTextInputStream& in)
 {
+    wxArrayString lines;
+    ReadSectionLines(line, in, lines);
+    ApplyNonstandardLines(lines);
+}
+
+void ModelDescr::ApplyNonstandardLines(const wxArrayString& lines)
+{
     constants.TruncateToNamed();
-    while (NextDataLine(line, in)) {
+    for (const wxString& text : lines) {
         if (built)
-            ApplyNonstandardLine(line);
+            ApplyNonstandardLine(text);
         else
-            KeepPending(pendingNonstandard, line);
+            KeepPending(pendingNonstandard, text);
     }
     valid = AllValid();
 }
@@ -245,11 +271,18 @@ void ModelDescr::ApplyInitialLine(const wxString& text)
 
 void ModelDescr::ReadInitialSection(wxString& line, wxTextInputStream& in)
 {
-    while (NextDataLine(line, in)) {
+    wxArrayString lines;
+    ReadSectionLines(line, in, lines);
+    ApplyInitialLines(lines);
+}
+
+void ModelDescr::ApplyInitialLines(const wxArrayString& lines)
+{
+    for (const wxString& text : lines) {
         if (built)
-            ApplyInitialLine(line);
+            ApplyInitialLine(text);
         else
-            KeepPending(pendingInitial, line);
+            KeepPending(pendingInitial, text);
     }
 }
 

@@ -64,16 +64,17 @@ wxString EscapeEquation(const wxString& text)
 // where the reader passes over them, up to the last field that holds
 // something; nothing for a row without constants. A field that did not
 // convert when it was read goes out as it was typed. An empty k field keeps
-// Ea and n in their places; the varied mark belongs to a constant and is
-// not written without one.
+// Ea and n in their places; a varied constant is written with its mark,
+// also when it is 0.
 wxString NumberFields(const ReactRec& r)
 {
     wxString fields[3];
+    const bool hasK = (r.flags & ReactKGiven) || r.IsVaried();
     if (r.flags & ReactKError) {
         fields[0] = wxT(" ") + wxString(r.typedFields[0]).Trim(true).Trim(false);
     } else {
         fields[0] = wxT(" k = ");
-        if (r.flags & ReactKGiven) {
+        if (hasK) {
             fields[0] += FormatExact("%.4g", r.A);
             if (r.IsVaried())
                 fields[0] += wxT(" (*)");
@@ -91,7 +92,7 @@ wxString NumberFields(const ReactRec& r)
     int last = 2;
     while (last > 0 && fields[last].empty())
         --last;
-    if (last == 0 && !(r.flags & (ReactKError | ReactKGiven)))
+    if (last == 0 && !hasK && !(r.flags & ReactKError))
         return wxString();
     wxString text = fields[0];
     for (int i = 1; i <= last; ++i)
@@ -181,7 +182,11 @@ void ReactTable::WriteSection(wxTextOutputStream& out)
 
 void ReactTable::ReadSection(wxString& line, wxTextInputStream& in)
 {
+    // The reference temperature belongs to the conditions, which may have
+    // been read first.
+    const double t0 = T0;
     Reset();
+    T0 = t0;
     int filled = 0;
     for (;;) {
         if (!ReadTaskLine(in, line)) {

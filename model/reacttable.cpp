@@ -10,6 +10,14 @@
 
 namespace {
 
+// The varied check box: for a constant that is not 0, and for one that is
+// marked (set to 0 after the marking, or read so), so that the mark can be
+// seen and cleared.
+bool HasVariedCheck(const ReactRec& r)
+{
+    return r.A != 0.0 || r.IsVaried();
+}
+
 wxColour* g_disabledColour = nullptr;
 wxColour* g_errorColour = nullptr;
 
@@ -139,8 +147,8 @@ wxString ReactTable::GetTypeName(int row, int col)
     case ReactColN:
         return wxT("double:gz,-1,3");
     case ReactColVaried:
-        return IsRowIndex(row) && GetRow(row).A != 0.0 ? wxString(wxGRID_VALUE_BOOL)
-                                                       : wxString(wxGRID_VALUE_STRING);
+        return IsRowIndex(row) && HasVariedCheck(GetRow(row)) ? wxString(wxGRID_VALUE_BOOL)
+                                                              : wxString(wxGRID_VALUE_STRING);
     default:
         return wxString();
     }
@@ -337,7 +345,7 @@ wxGridCellAttr* ReactTable::GetAttr(int row, int col, wxGridCellAttr::wxAttrKind
     if (!IsRowIndex(row))
         return attr;
     const ReactRec& r = GetRow(row);
-    if (col == ReactColVaried && r.A == 0.0)
+    if (col == ReactColVaried && !HasVariedCheck(r))
         attr->SetReadOnly();
     ReactModuleInit();
     if (r.IsDisabled())

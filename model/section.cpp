@@ -1,6 +1,7 @@
 #include "model/section.h"
 
 #include "model/namelist.h"
+#include "model/notify.h"
 
 #include <wx/stream.h>
 #include <wx/txtstrm.h>
@@ -51,6 +52,34 @@ wxString SectionHeader(int id)
     return wxT("\n<") + SectionName(id) + wxT(">\n\n");
 }
 
+namespace {
+
+// Only one file is read at a time, on the GUI thread.
+int g_lineNumber = 0;
+unsigned g_warningsShown = 0;
+
+}  // namespace
+
+void BeginTaskFileRead()
+{
+    g_lineNumber = 0;
+    g_warningsShown = 0;
+}
+
+int TaskLineNumber()
+{
+    return g_lineNumber;
+}
+
+void WarnOncePerFile(TaskFileWarning kind, const wxString& message)
+{
+    const unsigned bit = static_cast<unsigned>(kind);
+    if (g_warningsShown & bit)
+        return;
+    g_warningsShown |= bit;
+    ShowMessage(message, wxT("Message"), wxOK | wxICON_INFORMATION);
+}
+
 bool ReadTaskLine(wxTextInputStream& in, wxString& line)
 {
     // The text stream lends its stream as const; Peek below leaves what is
@@ -66,6 +95,8 @@ bool ReadTaskLine(wxTextInputStream& in, wxString& line)
         const wxChar c = in.GetChar();
         if (c == 0 && (raw.LastRead() == 0 || raw.Eof()))
             return read;
+        if (!read)
+            ++g_lineNumber;
         read = true;
         if (c == '\n')
             return true;

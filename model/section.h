@@ -38,8 +38,22 @@ wxString SectionName(int id);
 wxString SectionHeader(int id);
 
 // Reads one line, ended by CR, LF or CR LF (a NUL character is part of the
-// line); false at the end of the stream (no line read).
+// line); false at the end of the stream (no line read). Counts the lines.
 bool ReadTaskLine(wxTextInputStream& in, wxString& line);
+
+// The file being read: its lines are counted from 1 by ReadTaskLine, and
+// each kind of doubtful content is reported once per file.
+void BeginTaskFileRead();
+// The number of the line ReadTaskLine read last; 0 before the first.
+int TaskLineNumber();
+enum TaskFileWarning
+{
+    WarnExtraTableValues = 1,
+    WarnTableEnded = 2
+};
+// Shows the warning unless one of this kind was shown since
+// BeginTaskFileRead; the read goes on.
+void WarnOncePerFile(TaskFileWarning kind, const wxString& message);
 // True when the line (after leading blanks) opens a section.
 bool IsSectionHeader(const wxString& line);
 // What a section reader returns when the file ends inside its section: "<EOF>".

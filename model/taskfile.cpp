@@ -167,8 +167,9 @@ bool LoadTaskFile(const wxString& fileName, TaskFileKind kind, TaskData& task,
 
 namespace {
 
-// The sections of a task file, up to "End of data" or the first error.
-bool ReadSectionLoop(wxTextInputStream& in, TaskData& task)
+// The sections of a task file, up to "End of data" or the first error. The
+// model's sections are gathered into `modelLines`.
+bool ReadSectionLoop(wxTextInputStream& in, TaskData& task, ModelSectionLines& modelLines)
 {
     bool headerMode = true;
     bool lineDue = true;
@@ -192,17 +193,15 @@ bool ReadSectionLoop(wxTextInputStream& in, TaskData& task)
             switch (SectionIdFromName(line.substr(1, close - 1))) {
             case SectionReactions:
                 task.mechanism.ReadSection(line, in);
-                if (task.mechanism.IsValid())
-                    task.model.Build(task.mechanism);
                 break;
             case SectionAdditional:
-                task.model.ReadAdditionalSection(line, in);
+                ModelDescr::ReadSectionLines(line, in, modelLines.additional);
                 break;
             case SectionNonstandard:
-                task.model.ReadNonstandardSection(line, in);
+                ModelDescr::ReadSectionLines(line, in, modelLines.nonstandard);
                 break;
             case SectionInitial:
-                task.model.ReadInitialSection(line, in);
+                ModelDescr::ReadSectionLines(line, in, modelLines.initial);
                 break;
             case SectionTemperature:
                 task.conditions.ReadTemperatureSection(line, in);
@@ -249,13 +248,18 @@ bool ReadSectionLoop(wxTextInputStream& in, TaskData& task)
 
 bool ReadTaskSections(wxTextInputStream& in, TaskData& task)
 {
-    const bool ok = ReadSectionLoop(in, task);
-    // A file without a "Reactions" section has an empty mechanism, from
-    // which the model is built as a save writes it and the next load reads
-    // it: with an empty "Reactions" section. The model's lines kept so far
-    // take effect now, not only after a save and a second load.
-    if (!task.model.built && task.mechanism.IsValid())
-        task.model.UpdateFromMechanism(task.mechanism);
+    BeginTaskFileRead();
+    ModelSectionLines modelLines;
+    const bool ok = ReadSectionLoop(in, task, modelLines);
+    // The model is made once every section is read, from the mechanism read
+    // last (an empty one when the file has no "Reactions" section, as a save
+    // writes it), and its sections are applied in the order the writer puts
+    // them: an expression may name a species added by hand in a later
+    // section. A mechanism with an error builds no model; the model's lines
+    // are then kept until it is built.
+    if (task.mechanism.IsValid())
+        task.model.Build(task.mechanism);
+    task.model.ApplySections(modelLines);
     return ok;
 }
 

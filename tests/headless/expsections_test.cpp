@@ -4,6 +4,7 @@
 #include <clocale>
 #include <random>
 #include <string>
+#include <vector>
 
 #include <wx/sstream.h>
 #include <wx/txtstrm.h>
@@ -13,6 +14,7 @@
 #include "model/cnumber.h"
 #include "model/expdata.h"
 #include "model/section.h"
+#include "support/recorder.h"
 
 namespace {
 
@@ -61,9 +63,11 @@ wxString Report(const ExpDataTable& t)
     return WrittenText([&](wxTextOutputStream& out) { t.WriteReport(out); });
 }
 
-// Reads a section body into the table; returns the line that ended it.
+// Reads a section body into the table as a file of its own (lines counted
+// from the body's first); returns the line that ended it.
 wxString Read(ExpDataTable& t, const wxString& body)
 {
+    BeginTaskFileRead();
     return ReadText(body, [&](wxString& line, wxTextInputStream& in) { t.ReadSection(line, in); },
                     "<Experimental data>");
 }
@@ -253,9 +257,12 @@ TEST(ExpSections, TableRows)
         EXPECT_EQ(t.rows[1].values[1].flags, 0u);
     }
     {
-        // A field without a comma ends the table; later rows are lost.
+        // A field without a comma ends the table; later rows are lost (and
+        // the user is told so).
         ExpDataTable t;
+        MessageRecorder recorder;
         Read(t, wxString(columns) + "t 1 2\n0,1,2\n1.0 2.0\n2,3,4\n");
+        EXPECT_EQ(recorder.messages.size(), 1u);
         EXPECT_TRUE(Present(t.rows[1].time, 1.0));
         EXPECT_EQ(t.rows[1].values[0].flags, 0u);
         EXPECT_EQ(t.rows[2].time.flags, 0u);
@@ -267,6 +274,67 @@ TEST(ExpSections, TableRows)
         Read(t, wxString(columns) + "T 1\n0,1\n");
         EXPECT_EQ(t.rows[0].time.flags, 0u);
     }
+}
+
+// Rows the table reads only in part, and lines that end it so that the rows
+// after them are lost, are read as always, and the user is told where: once
+// per file for each of the two, with the line number.
+TEST(ExpSections, WarnsWhereTheTableDropsData)
+{
+    const wxString extra = wxT("Experimental data, line %d: the row has more values than data "
+                               "columns; the extra values are ignored.");
+    const wxString ended = wxT("Experimental data, line %d: the table ends here; the lines "
+                               "after it are not read.");
+    struct Case
+    {
+        const char* body;
+        std::vector<wxString> messages;
+    };
+    const Case cases[] = {
+        // A comma as decimal separator.
+        {"1. [A]\n2. [B]\nt 1 2\n4.0, 9,072e-02, 0.488\n5.0, 1,5, 2\n",
+         {wxString::Format(extra, 4)}},
+        {"1. [A]\nt 1\n0, 1\n1, 2 3\n", {wxString::Format(extra, 4)}},
+        {"1. [A]\nt\n0\n1 2\n", {wxString::Format(extra, 4)}},
+        // A row without commas, or with one field that is no number before
+        // another field: the table ends there, once per file.
+        {"1. [A]\nt 1\n0, 1\n1 2\n2, 3\nt 1\n3 4\n", {wxString::Format(ended, 4)}},
+        {"1. [A]\n2. [B]\nt 1 2\n0, 1, 2\n1, x, 2\n", {wxString::Format(ended, 5)}},
+        {"1. [A]\nt 1\n0, 1\nWeghting mode auto\n", {wxString::Format(ended, 4)}},
+        // Both, each once.
+        {"1. [A]\nt 1\n0, 1, 9\n1, 2, 9\n1 2\n", {wxString::Format(extra, 3),
+                                                     wxString::Format(ended, 5)}},
+        // Lines the section reads end the table without a word; so do
+        // fields missing at the end, empty fields after the last column and
+        // a last field that holds no number.
+        {"1. [A]\n2. [B]\nt 1 2\n0, 1\n1, 2, 3,\n2, 3, x\n3, 4,,\n\n4, 5\n", {}},
+        {"1. [A]\nt 1\n0, 1\n# a comment\n1, 2\n", {}},
+        {"1. [A]\nt 1\n0, 1\n2. [B]\nt 2\n1, 2\n", {}},
+        {"1. [A]\n2. [B]\nt 1 2\n0, 1, 2\nWeghting mode: auto\nt 1\n1, 2\n", {}},
+        {"1. [A]\nt 1\n0, 1\n   \t\n1, 2\n<Time grid>\n", {}},
+        {"1. [A]\nt 1\n0, 1\n<End of data>\n", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.body);
+        ExpDataTable t;
+        MessageRecorder recorder;
+        Read(t, wxString::FromUTF8(c.body));
+        ASSERT_EQ(recorder.messages.size(), c.messages.size());
+        for (size_t i = 0; i < c.messages.size(); ++i) {
+            EXPECT_EQ(recorder.messages[i].message, c.messages[i]);
+            EXPECT_EQ(recorder.messages[i].caption, wxT("Message"));
+        }
+    }
+
+    // What the comma row reads as stays as it was.
+    ExpDataTable t;
+    MessageRecorder recorder;
+    Read(t, "1. [A]\n2. [B]\nt 1 2\n4.0, 9,072e-02, 0.488\n5.0,6.0\n");
+    EXPECT_TRUE(Present(t.rows[0].time, 4.0));
+    EXPECT_TRUE(Present(t.rows[0].values[0], 9.0));
+    EXPECT_TRUE(Present(t.rows[0].values[1], 0.72));
+    EXPECT_TRUE(Present(t.rows[1].values[0], 6.0));
+    EXPECT_EQ(t.CountRows(), 2);
 }
 
 // The task reader dispatches the returned header as it is: it must start

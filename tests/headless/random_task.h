@@ -117,8 +117,7 @@ inline void RandomMechanism(std::mt19937_64& rng, ReactTable& table, int rows)
 }
 
 // Row by row, what the task file can hold: the disabled state is not
-// saved, nor a varied mark on a zero constant (which the grid neither shows
-// nor lets change).
+// saved.
 inline void ExpectSameRows(const ReactTable& a, const ReactTable& b)
 {
     ASSERT_EQ(a.lastUsedRow, b.lastUsedRow);
@@ -134,10 +133,7 @@ inline void ExpectSameRows(const ReactTable& a, const ReactTable& b)
             EXPECT_TRUE(y.IsComment());
             continue;
         }
-        uint32_t ignored = ReactDisabled;
-        if (x.A == 0)
-            ignored |= ReactVaried;
-        EXPECT_EQ(x.flags & ~ignored, y.flags & ~ignored);
+        EXPECT_EQ(x.flags & ~ReactDisabled, y.flags & ~ReactDisabled);
         EXPECT_EQ(x.A, y.A);
         EXPECT_EQ(x.Ea, y.Ea);
         EXPECT_EQ(x.n, y.n);

@@ -372,11 +372,13 @@ TEST(ReactSection, FieldsAndNumbersReadBackAsTheyWere)
         const char* written;
     };
     const Case cases[] = {
-        // Ea and n without k, and no varied mark without a constant.
+        // Ea and n without k; a varied constant keeps its mark also at 0.
         {"A = B, k = , 50, 2", "A = B, k = , 50.000, 2.00"},
         {"A = B, k = , , 2", "A = B, k = , , 2.00"},
-        {"A = B, k = 0 (*), 5", "A = B, k = , 5.000"},
-        {"A = B, k = 0 (*)", "A = B"},
+        {"A = B, k = 0 (*), 5", "A = B, k = 0 (*), 5.000"},
+        {"A = B, k = 0 (*)", "A = B, k = 0 (*)"},
+        {"A = B, k = 0, 5", "A = B, k = , 5.000"},
+        {"A = B, k = 0", "A = B"},
         // A field that does not convert goes back as typed, with the fields
         // after it that the reader passed over.
         {"A = B, k = 1.5x", "A = B, k = 1.5x"},
@@ -409,6 +411,29 @@ TEST(ReactSection, FieldsAndNumbersReadBackAsTheyWere)
         Read(table, wxString(c.line) + "\n");
         EXPECT_EQ(ExpectRoundTrip(table), wxString("<Reactions>\n\n") + c.written + "\n");
     }
+}
+
+// A constant marked varied in the grid and then set to 0 is still varied
+// (the fitting varies it): the file keeps the mark.
+TEST(ReactSection, VariedZeroFromTheGridKeepsItsMark)
+{
+    ReactTable table;
+    Read(table, "A = B, k = 2, 5\n");
+    table.SetValueAsBool(0, ReactColVaried, true);
+    table.SetValueAsDouble(0, ReactColA, 0.0);
+    ASSERT_TRUE(table.GetRow(0).IsVaried());
+    EXPECT_EQ(ExpectRoundTrip(table), "<Reactions>\n\nA = B, k = 0 (*), 5.000\n");
+}
+
+// The reference temperature is the conditions': a section read after them
+// computes its k there.
+TEST(ReactSection, ReadingKeepsTheReferenceTemperature)
+{
+    ReactTable table;
+    table.SetTemperature(400.0, 0.0, 0.0);
+    Read(table, "A = B, k = 3, 10\n");
+    EXPECT_EQ(table.T0, 400.0);
+    EXPECT_NEAR(table.GetRow(0).k, 3.0 * std::exp(-10.0 / (0.0083144621 * 400.0)), 1e-15);
 }
 
 // A typing error the table keeps may hold ',' and '\': written escaped, the

@@ -142,6 +142,26 @@ TEST_F(ReactTableTest, NumberCells)
     EXPECT_TRUE(table.valuesChanged);
     EXPECT_FALSE(table.IsEmptyCell(0, ReactColVaried));
 
+    // A marked constant set to 0 stays varied, and its mark stays in
+    // sight and can be cleared; then the cell is closed again.
+    table.SetValueAsDouble(0, ReactColA, 0.0);
+    EXPECT_TRUE(table.GetValueAsBool(0, ReactColVaried));
+    EXPECT_EQ(table.GetTypeName(0, ReactColVaried), "bool");
+    {
+        wxGridCellAttr* attr = table.GetAttr(0, ReactColVaried, wxGridCellAttr::Any);
+        EXPECT_FALSE(attr->IsReadOnly());
+        attr->DecRef();
+    }
+    table.SetValueAsBool(0, ReactColVaried, false);
+    EXPECT_EQ(table.GetTypeName(0, ReactColVaried), "string");
+    {
+        wxGridCellAttr* attr = table.GetAttr(0, ReactColVaried, wxGridCellAttr::Any);
+        EXPECT_TRUE(attr->IsReadOnly());
+        attr->DecRef();
+    }
+    table.SetValueAsDouble(0, ReactColA, 1e10);
+    table.SetValueAsBool(0, ReactColVaried, true);
+
     // Non-finite values are field errors and are not stored.
     table.SetValueAsDouble(0, ReactColN, std::numeric_limits<double>::infinity());
     table.SetValueAsDouble(0, ReactColA, std::nan(""));

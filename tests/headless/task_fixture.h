@@ -50,6 +50,15 @@ inline wxString ExamplesDir()
     return here.GetPath();
 }
 
+// A file of tests/headless/data.
+inline wxString TestDataPath(const char* name)
+{
+    wxFileName path(wxString::FromUTF8(__FILE__));
+    path.AppendDir(wxT("data"));
+    path.SetFullName(wxString::FromUTF8(name));
+    return path.GetFullPath();
+}
+
 inline std::string ReadBytes(const wxString& path)
 {
     std::string bytes;

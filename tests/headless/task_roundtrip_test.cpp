@@ -1,15 +1,22 @@
 // Whole tasks through their files: saved, loaded into a fresh task and saved
 // again, a random task gives the same bytes twice and the loaded task holds
 // everything the file can hold of the first, every number equal.
+#include <cmath>
+#include <functional>
 #include <iterator>
+#include <memory>
 #include <random>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "model/cnumber.h"
+#include "model/solvermodel.h"
 #include "random_task.h"
 #include "support/recorder.h"
+#include "support/textio.h"
+#include "task_compare.h"
 #include "task_fixture.h"
 
 namespace {
@@ -147,24 +154,6 @@ struct RandomTask
     }
 };
 
-// The rates a model built from the mechanism gives; the equations'
-// comparison is ExpectSameModel's.
-void ExpectSameRates(const ModelDescr& a, const ModelDescr& b)
-{
-    ASSERT_EQ(a.rateCount, b.rateCount);
-    for (int j = 0; j < a.rateCount; ++j) {
-        SCOPED_TRACE(j);
-        const RateRec& x = a.rates[static_cast<size_t>(j)];
-        const RateRec& y = b.rates[static_cast<size_t>(j)];
-        EXPECT_EQ(x.row, y.row);
-        EXPECT_EQ(x.disabled, y.disabled);
-        EXPECT_EQ(x.text, y.text);
-        EXPECT_EQ(x.A, y.A);
-        EXPECT_EQ(x.Ea, y.Ea);
-        EXPECT_EQ(x.n, y.n);
-    }
-}
-
 // `back` was loaded from the file `task` was saved to.
 void ExpectSameTask(RandomTask& task, TaskObjects& back)
 {
@@ -202,6 +191,7 @@ void ExpectSameTask(RandomTask& task, TaskObjects& back)
 class TaskRoundTrip : public ScratchDir
 {
 };
+
 
 }  // namespace
 
@@ -252,4 +242,97 @@ TEST_F(TaskRoundTrip, RandomTasks)
     // Both roads through the model are taken.
     EXPECT_GT(kept, 0);
     EXPECT_GT(built, 0);
+}
+
+// Files that once meant one task when opened and another after a save: the
+// sections in an order the writer does not use, a second "Reactions"
+// section that cannot be read, a varied constant of 0. Each is loaded,
+// saved, loaded and saved: the two loads hold the same task, which is the
+// one the file describes, and the two saves the same bytes.
+TEST_F(TaskRoundTrip, FilesMeanTheSameTaskBeforeAndAfterASave)
+{
+    struct Case
+    {
+        const char* file;
+        std::vector<const char*> messages;  // of each load
+        std::function<void(TaskObjects&)> check;
+    };
+    const Case cases[] = {
+        // An equation names a species that a later section adds.
+        {"equation_before_its_species.vam", {}, [](TaskObjects& t) {
+             const ModelDescr& model = t.model;
+             EXPECT_TRUE(model.built);
+             EXPECT_TRUE(model.valid);
+             ASSERT_EQ(model.speciesCount, 3);
+             EXPECT_EQ(model.mechSpeciesCount, 2);
+             EXPECT_EQ(model.species.GetName(2), wxT("X"));
+             const EquatRec& b = model.equations[1];
+             EXPECT_EQ(b.mode, EquatAlgebraic);
+             EXPECT_TRUE(b.valid);
+             EXPECT_EQ(b.expression, wxT("[X]*2"));
+             std::unique_ptr<SolverModel, void (*)(SolverModel*)> solver(
+                 t.model.MakeSolverModel(t.conditions), FreeSolverModel);
+             EXPECT_NE(solver, nullptr);
+         }},
+        // The temperature read before the reactions is their reference
+        // temperature: k = A exp(-Ea / (R T)) at T = 400.
+        {"temperature_before_reactions.vam", {}, [](TaskObjects& t) {
+             EXPECT_EQ(t.conditions.a0, 400.0);
+             EXPECT_EQ(t.mechanism.T0, 400.0);
+             EXPECT_NEAR(t.mechanism.GetRow(0).k, std::exp(-10.0 / (0.0083144621 * 400.0)),
+                         1e-15);
+             bool dependsOnT = false;
+             const wxString report = WrittenText([&](wxTextOutputStream& out) {
+                 t.mechanism.WriteReport(out, false, dependsOnT);
+             });
+             EXPECT_TRUE(report.Contains(wxT(" k(400) = 0.04945 (A = 1, Ea = 10.000)")))
+                 << report.utf8_str();
+         }},
+        // The model follows the mechanism read last, which builds none; the
+        // concentration waits for it.
+        {"second_reactions_unreadable.vam", {KeptLinesMessage}, [](TaskObjects& t) {
+             EXPECT_FALSE(t.mechanism.IsValid());
+             EXPECT_EQ(t.mechanism.reactionCount, 1);
+             EXPECT_FALSE(t.model.built);
+             EXPECT_EQ(t.model.speciesCount, 0);
+             EXPECT_EQ(t.model.rateCount, 0);
+             ASSERT_EQ(t.model.pendingInitial.size(), 1u);
+             EXPECT_EQ(t.model.pendingInitial[0], wxT("[A] = 1"));
+         }},
+        // A varied constant of 0 stays varied (scale 1 in the fitting).
+        {"varied_zero_constant.vam", {}, [](TaskObjects& t) {
+             const ReactRec& r = t.mechanism.GetRow(0);
+             EXPECT_TRUE(r.IsVaried());
+             EXPECT_EQ(r.A, 0.0);
+             std::unique_ptr<VariedList, void (*)(VariedList*)> varied(
+                 t.mechanism.GetVariedList(), FreeVariedList);
+             ASSERT_NE(varied, nullptr);
+             ASSERT_EQ(varied->count, 2);
+             EXPECT_EQ(varied->consts[0].reaction, 0);
+             EXPECT_EQ(varied->consts[0].value, 0.0);
+             EXPECT_EQ(varied->consts[0].scale, 1.0);
+             EXPECT_TRUE(t.Written().Contains(wxT("\nA = B, k = 0 (*)\n")));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        MessageRecorder recorder;
+        auto load = [&](const wxString& path, TaskObjects& objects) {
+            ASSERT_TRUE(LoadTaskFile(path, TaskFileVamor, objects.task));
+            ASSERT_EQ(recorder.messages.size(), c.messages.size());
+            for (size_t i = 0; i < c.messages.size(); ++i)
+                EXPECT_EQ(recorder.messages[i].message, c.messages[i]);
+            recorder.messages.clear();
+            c.check(objects);
+        };
+        TaskObjects first;
+        load(TestDataPath(c.file), first);
+        ASSERT_TRUE(SaveTaskFile(Path("first.vam"), first.task));
+        TaskObjects back;
+        load(Path("first.vam"), back);
+        ASSERT_TRUE(SaveTaskFile(Path("second.vam"), back.task));
+        EXPECT_TRUE(recorder.messages.empty());
+        EXPECT_EQ(ReadBytes(Path("second.vam")), ReadBytes(Path("first.vam")));
+        ExpectSameLoadedTask(first, back);
+    }
 }

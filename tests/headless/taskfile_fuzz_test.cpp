@@ -13,6 +13,7 @@
 #include <wx/txtstrm.h>
 
 #include "support/recorder.h"
+#include "task_compare.h"
 #include "task_fixture.h"
 
 namespace {
@@ -135,6 +136,29 @@ wxString WithoutEmptyLines(const wxString& text)
     return kept;
 }
 
+// A row that is neither a reaction nor a comment is not written as a row
+// of its own kind: the rows after it may move.
+bool HasRowsThatMove(const ReactTable& mechanism)
+{
+    for (int i = 0; i < mechanism.GetRowCount(); ++i) {
+        const ReactRec& r = mechanism.GetRow(i);
+        if (!r.IsReaction() && !r.IsComment() && (i <= mechanism.lastUsedRow || !r.IsEmpty()))
+            return true;
+    }
+    return false;
+}
+
+// Times of a table without data columns, which the writer leaves out.
+bool HasTimesWithoutColumns(const ExpDataTable& experiment)
+{
+    if (experiment.columnCount > 1)
+        return false;
+    for (const ExpDataRec& rec : experiment.rows)
+        if (rec.time.IsPresent())
+            return true;
+    return false;
+}
+
 // A k field with a varied mark is an error in a DOS-edition file, which had
 // none, and a varied constant when written into a task file and read again.
 bool HasDosVariedMark(const ReactTable& mechanism)
@@ -172,10 +196,23 @@ private:
 
 TEST_F(TaskFileFuzz, DamagedFilesNeverBreakTheLoader)
 {
-    struct Seed { std::string bytes; TaskFileKind kind; };
+    struct Seed
+    {
+        std::string bytes;
+        TaskFileKind kind;
+        size_t messages = 0;  // when loaded intact
+    };
     std::vector<Seed> seeds;
     for (const char* name : {"abc.vam", "robertson.vam", "steady.vam", "fit.vam"}) {
         seeds.push_back({ReadBytes(ExamplesDir() + wxT("/") + name), TaskFileVamor});
+        ASSERT_FALSE(seeds.back().bytes.empty()) << name;
+    }
+    // Sections in orders the writer does not use; the unreadable second
+    // mechanism builds no model, which the user is told.
+    for (const char* name : {"equation_before_its_species.vam", "temperature_before_reactions.vam",
+                             "second_reactions_unreadable.vam", "varied_zero_constant.vam"}) {
+        const bool keepsLines = std::string(name) == "second_reactions_unreadable.vam";
+        seeds.push_back({ReadBytes(TestDataPath(name)), TaskFileVamor, keepsLines ? 1u : 0u});
         ASSERT_FALSE(seeds.back().bytes.empty()) << name;
     }
     seeds.push_back({DosFixture, TaskFileDos});
@@ -190,6 +227,7 @@ TEST_F(TaskFileFuzz, DamagedFilesNeverBreakTheLoader)
     const wxString path = Path("fuzz.vam");
     int loaded = 0;
     TaskObjects objects;  // one task for the whole run, as in the program
+    TaskObjects back;     // what the written text reads as
     for (int i = 0; i < runs; ++i) {
         const Seed& seed = seeds[mutator.Below(seeds.size())];
         const std::string bytes = mutator.Mutate(seed.bytes);
@@ -199,25 +237,33 @@ TEST_F(TaskFileFuzz, DamagedFilesNeverBreakTheLoader)
                                   : seed.kind;
         WriteBytes(path, bytes);
         MessageRecorder recorder;
-        if (LoadTaskFile(path, kind, objects.task))
-            ++loaded;
-        // What was read can be written and read again, and then written
-        // the same (a row emptied of its equation but not of its constants
-        // is written as an empty line, which is not read back as a row).
+        const bool ok = LoadTaskFile(path, kind, objects.task);
+        loaded += ok;
+        // What was read can be written and read again, and then means the
+        // same task and is written the same (a row emptied of its equation
+        // but not of its constants is written as an empty line, which is not
+        // read back as a row).
         const wxString text = objects.Written();
         const bool sameAgain = !HasDosVariedMark(objects.mechanism);
         {
             const wxScopedCharBuffer utf8 = text.utf8_str();
             wxMemoryInputStream raw(utf8.data(), utf8.length());
             wxTextInputStream in(raw, wxT(","), wxConvUTF8);
-            ResetTask(objects.task);
-            ReadTaskSections(in, objects.task);
+            ResetTask(back.task);
+            ReadTaskSections(in, back.task);
         }
         ASSERT_EQ(g_asserts, 0) << "iteration " << i << ": " << g_lastAssert;
         if (sameAgain) {
-            ASSERT_EQ(std::string(WithoutEmptyLines(objects.Written()).utf8_str()),
+            SCOPED_TRACE(i);
+            // A load that failed may have read half a section; a data file
+            // of the DOS edition is read by other rules.
+            if (ok && kind == TaskFileVamor && !HasRowsThatMove(objects.mechanism) &&
+                !HasTimesWithoutColumns(objects.experiment))
+                ExpectSameLoadedTask(objects, back);
+            ASSERT_EQ(std::string(WithoutEmptyLines(back.Written()).utf8_str()),
                       std::string(WithoutEmptyLines(text).utf8_str()))
                 << "iteration " << i;
+            ASSERT_FALSE(HasFailure()) << "iteration " << i << ":\n" << bytes;
         }
     }
     // The mutations leave enough files intact to reach past the readers' checks.
@@ -229,7 +275,8 @@ TEST_F(TaskFileFuzz, DamagedFilesNeverBreakTheLoader)
         WriteBytes(path, seed.bytes);
         MessageRecorder recorder;
         EXPECT_TRUE(LoadTaskFile(path, seed.kind, objects.task));
-        EXPECT_TRUE(recorder.messages.empty())
-            << seed.bytes.substr(0, 40) << ": " << recorder.messages[0].message.utf8_str();
+        EXPECT_EQ(recorder.messages.size(), seed.messages)
+            << seed.bytes.substr(0, 40) << ": "
+            << (recorder.messages.empty() ? "" : recorder.messages[0].message.utf8_str().data());
     }
 }

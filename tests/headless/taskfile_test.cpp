@@ -116,6 +116,32 @@ TEST_F(TaskFileTest, ReaderMessages)
     }
 }
 
+// A comma taken for the decimal point in the experimental data: the row
+// reads as it always did, the load goes on, and the user is told the line
+// of the file (whatever its line ends), on every load of it.
+TEST_F(TaskFileTest, CommaRowIsReadWithAWarning)
+{
+    const std::string lines[] = {"#description", "<Reactions>", "A = B, k = 1",
+                                 "<Experimental data>", "1. [A]", "2. [B]", "t 1 2",
+                                 "4.0, 9,072e-02, 0.488", "5.0, 1,5, 0.3", "<Temperature>",
+                                 "350", "<End of data>"};
+    for (const char* end : {"\n", "\r\n", "\r", "\n"}) {
+        std::string file;
+        for (const std::string& line : lines)
+            file += line + end;
+        TaskObjects objects;
+        const LoadResult r = Load(objects, file);
+        EXPECT_TRUE(r.ok);
+        ASSERT_EQ(r.messages.size(), 1u);
+        EXPECT_EQ(r.messages[0], wxT("Experimental data, line 8: the row has more values than "
+                                     "data columns; the extra values are ignored."));
+        EXPECT_EQ(objects.experiment.rows[0].values[0].value, 9.0);
+        EXPECT_EQ(objects.experiment.rows[0].values[1].value, 0.72);
+        EXPECT_EQ(objects.experiment.CountRows(), 2);
+        EXPECT_EQ(objects.conditions.a0, 350.0);  // read on after the warning
+    }
+}
+
 // A load keeps what was read before the error.
 TEST_F(TaskFileTest, FailedLoadKeepsWhatWasRead)
 {
@@ -133,7 +159,7 @@ TEST_F(TaskFileTest, FailedLoadKeepsWhatWasRead)
 
 // A file without a "Reactions" section reads as one with an empty section,
 // which is what a save writes: the model is built from the empty mechanism
-// at the end of the load, and the lines kept for it take effect then (those
+// at the end of the load, and the model's lines take effect then (those
 // naming no species are dropped), not only after a save and a second load.
 TEST_F(TaskFileTest, FileWithoutReactionsBuildsTheModel)
 {
@@ -147,13 +173,13 @@ TEST_F(TaskFileTest, FileWithoutReactionsBuildsTheModel)
     const Case cases[] = {
         {"<Additional substances>\nX\nY\n<Nonstandard equations>\n[Y] = [X]*2\n"
          "<Initial concentrations>\n[X] = 2\n[Q] = 1\n<End of data>\n",
-         true, {KeptLinesMessage}, "X:0:2 Y:1:0 "},
-        {"<Initial concentrations>\n[A] = 1\n<End of data>\n", true, {KeptLinesMessage}, ""},
+         true, {}, "X:0:2 Y:1:0 "},
+        {"<Initial concentrations>\n[A] = 1\n<End of data>\n", true, {}, ""},
         {"<Additional substances>\nX\n<Initial concentrations>\n[X] = 3\n<Bogus>\n", false,
-         {KeptLinesMessage, "Unknown section type"}, "X:0:3 "},
+         {"Unknown section type"}, "X:0:3 "},
         // Sections before the reactions take effect when these build the model.
         {"<Initial concentrations>\n[A] = 4\n<Reactions>\nA = B\n<End of data>\n", true,
-         {KeptLinesMessage}, "A:0:4 B:0:0 "},
+         {}, "A:0:4 B:0:0 "},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
