@@ -1,6 +1,7 @@
 #include "solver/direct.h"
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <new>
 
@@ -24,6 +25,24 @@ const int MaxOutputTimes = 1000000;
 void Report(const wxString& text)
 {
     ShowMessage(text, wxT("Message"), wxOK | wxICON_INFORMATION);
+}
+
+// IDACalcIC failures that looser tolerances may cure.
+bool IsConvergenceFailure(int r)
+{
+    return r == IDA_CONV_FAIL || r == IDA_FIRST_RES_FAIL || r == IDA_LINESEARCH_FAIL ||
+           r == IDA_NO_RECOVERY;
+}
+
+// 1e-14 times the largest initial value: far below any concentration the
+// task can resolve, far above the rounding of a Newton correction.
+double ScaledAbsoluteTolerance(const double* y, int n)
+{
+    double scale = 0;
+    for (int u = 0; u < n; ++u)
+        if (std::isfinite(y[u]))
+            scale = std::max(scale, std::fabs(y[u]));
+    return 1e-14 * (scale > 0 ? scale : 1.0);
 }
 
 void ReportNoMemory()
@@ -192,7 +211,19 @@ Solution* SolveDirectIDA(SolverModel* m, TimeGrid& grid, const NameList& species
         Report(wxT("IDA initialization failed!"));
         return nullptr;
     }
-    const int r = ida.ConsistentStart(t0, yy0, yp0, DirectSettings.atol, t1);
+    int r = ida.ConsistentStart(t0, yy0, yp0, DirectSettings.atol, t1);
+    if (r != IDA_SUCCESS && IsConvergenceFailure(r)) {
+        // A steady component that starts at zero (the complex of an enzyme
+        // reaction) is weighted by 1/atol alone, and with atol = 1.66e-22
+        // rounding in its first Newton correction reads as divergence. One
+        // more search with a tolerance on the scale of the concentrations
+        // finds such starts; a start that has no consistent values keeps
+        // the first failure's code.
+        const double scaled = ScaledAbsoluteTolerance(yy0, K);
+        if (scaled != DirectSettings.atol &&
+            ida.ConsistentStart(t0, yy0, yp0, scaled, t1) == IDA_SUCCESS)
+            r = IDA_SUCCESS;
+    }
     if (r != 0) {
         Report(wxString::Format(wxT("*** IDA error %d during IC calculation ***"), r));
         return nullptr;

@@ -284,6 +284,46 @@ TEST(SolveDirect, SteadyStateSpeciesThroughIDA)
     ExpectClose(run.Value(0, "B"), k1 / k2, 1e-9, 0, "B", 0);
 }
 
+// E + S = ES, ES = E + S, ES = E + P with the complex steady, starting at 0
+// as a chemist types it. Then E stays E0, ES = k1 E0 S / (k-1 + k2) and
+// S = S0 exp(-kappa t), kappa = k1 E0 k2 / (k-1 + k2), P = S0 - S (the
+// complex, not integrated, holds no substrate of its own).
+// The zero complex defeats the consistent-value search at the normal
+// tolerance, and with it the whole Start, unless the search is tried on the
+// scale of the concentrations; also in units a million times smaller.
+TEST(SolveDirect, EnzymeWithSteadyComplexStartingAtZero)
+{
+    const double k1 = 100, km1 = 50, k2 = 0.5;
+    struct Case
+    {
+        double e0, s0, unit;
+    };
+    const Case cases[] = {{0.01, 1, 1}, {1, 1, 1}, {0.1, 10, 1}, {1, 10, 1}, {1, 1, 1e-6}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "E0 " << c.e0 << ", S0 " << c.s0 << ", unit " << c.unit);
+        const double e0 = c.e0 * c.unit, s0 = c.s0 * c.unit, k1u = k1 / c.unit;
+        const double kappa = k1u * e0 * k2 / (km1 + k2);
+        DirectRun run;
+        ASSERT_TRUE(run.km.Build({{"E + S = ES", k1u}, {"ES = E + S", km1}, {"ES = E + P", k2}}));
+        run.km.SetInitial("E", e0);
+        run.km.SetInitial("S", s0);
+        run.km.SetSteady("ES");
+        TimeGrid grid = Steps(0, 4 / kappa, 0.1 / kappa);
+        run.Run(grid);
+        ASSERT_TRUE(run.solution);
+        EXPECT_TRUE(run.messages.messages.empty());
+        ASSERT_EQ(run.solution->GetRowCount(), 41u);
+        for (size_t i = 0; i < run.solution->GetRowCount(); ++i) {
+            const double t = run.solution->rows[i].t;
+            const double S = s0 * std::exp(-kappa * t), ES = k1u * e0 * S / (km1 + k2);
+            ExpectClose(run.Value(i, "E"), e0, 1e-6, 0, "E", t);
+            ExpectClose(run.Value(i, "S"), S, 1e-6, 0, "S", t);
+            ExpectClose(run.Value(i, "ES"), ES, 1e-6, 0, "ES", t);
+            ExpectClose(run.Value(i, "P"), s0 - S, 1e-6, 1e-12 * s0, "P", t);
+        }
+    }
+}
+
 // Robertson with B steady: from B = 0 the Jacobian of the algebraic
 // condition is singular and no consistent start exists; from B = 1e-12 the
 // search fails with the normal tolerance and succeeds on a looser one.
