@@ -105,6 +105,12 @@ void ResetSolutionCounter()
     solutionCounter = 0;
 }
 
+void ReturnSolutionSerial(const Solution& solution)
+{
+    if (solution.serial == solutionCounter)
+        --solutionCounter;
+}
+
 bool Solution::AddRow(const double* state)
 {
     SolutionRow row(GetSpeciesCount(), state);

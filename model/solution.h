@@ -145,6 +145,9 @@ bool SplineSecondDerivs(int n, const double* x, const double* y, double* sigma, 
 
 // Next serial number restarts at 1 (new task).
 void ResetSolutionCounter();
+// A solution that is deleted unused (its run failed) gives its serial
+// number back when no later solution took one, so the next run gets it.
+void ReturnSolutionSerial(const Solution& solution);
 
 // The application's list of solutions, in the order they were added. With
 // DeleteContents(true) removing a node deletes its solution. The list holds

@@ -84,6 +84,7 @@ Solution* NewSolution(const SolverModel* m, const TimeGrid& grid, const NameList
         flags |= Solution::FlagIntensity;
     Solution* solution = new (std::nothrow) Solution(species, flags);
     if (solution && !solution->rows.Alloc(size_t(std::max(1, grid.GetCount())))) {
+        ReturnSolutionSerial(*solution);
         delete solution;
         solution = nullptr;
     }
@@ -91,6 +92,18 @@ Solution* NewSolution(const SolverModel* m, const TimeGrid& grid, const NameList
         ReportNoMemory();
     return solution;
 }
+
+// A solution being filled: a run that fails deletes it and gives its number
+// back, so that a Start that shows nothing uses up no solution number.
+struct DiscardSolution
+{
+    void operator()(Solution* solution) const
+    {
+        ReturnSolutionSerial(*solution);
+        delete solution;
+    }
+};
+using SolutionDraft = std::unique_ptr<Solution, DiscardSolution>;
 
 // The integrated species' current values from the variable vector.
 void GatherState(const SolverModel* m, double* y)
@@ -149,7 +162,7 @@ Solution* SolveDirectCVode(SolverModel* m, TimeGrid& grid, const NameList& speci
         ReportNoMemory();
         return nullptr;
     }
-    std::unique_ptr<Solution> solution(NewSolution(m, grid, species));
+    SolutionDraft solution(NewSolution(m, grid, species));
     if (!solution)
         return nullptr;
 
@@ -187,7 +200,7 @@ Solution* SolveDirectIDA(SolverModel* m, TimeGrid& grid, const NameList& species
     double* yy0 = work.get();
     double* yp0 = yy0 + K;
     double* id = yp0 + K;
-    std::unique_ptr<Solution> solution(NewSolution(m, grid, species));
+    SolutionDraft solution(NewSolution(m, grid, species));
     if (!solution)
         return nullptr;
 

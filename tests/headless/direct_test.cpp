@@ -341,6 +341,11 @@ TEST(SolveDirect, ConsistentInitialValues)
         EXPECT_EQ(run.messages.messages[0].message,
                   wxString::Format("*** IDA error %d during IC calculation ***", IDA_NO_RECOVERY));
         EXPECT_EQ(run.messages.messages[0].caption, "Message");
+        // The failed run used up no solution number.
+        const int before = Solution(run.km.model.species, 0).serial;
+        run.Run(grid);
+        EXPECT_FALSE(run.solution);
+        EXPECT_EQ(Solution(run.km.model.species, 0).serial, before + 1);
     }
     {
         DirectRun run;
