@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 
 #include "app/ids.h"
 #include "app/realcells.h"
@@ -19,6 +21,16 @@ int FitWidth(wxWindow* window, int width, const wxFont& font, const wxString& wi
     int w = 0, h = 0;
     window->GetTextExtent(widest, &w, &h, nullptr, nullptr, &font);
     return std::max(width, w + 6);
+}
+
+// Whether a and b print alike with `digits` after the point; into buffers
+// on the stack, since a dense solution asks it of every row.
+bool SameText(int digits, double a, double b)
+{
+    char ta[40], tb[40];
+    std::snprintf(ta, sizeof ta, "%.*e", digits, a);
+    std::snprintf(tb, sizeof tb, "%.*e", digits, b);
+    return std::strcmp(ta, tb) == 0;
 }
 
 // Digits after the point that the time labels need so that neighbouring
@@ -42,7 +54,7 @@ int LabelPrecision(const Solution& solution)
             const double step = std::pow(10.0, std::floor(std::log10(larger)) + 1 - digits);
             if (std::fabs(b - a) >= 2 * step)
                 continue;
-            while (digits < 16 && FormatC("%.*e", digits, a) == FormatC("%.*e", digits, b)) {
+            while (digits < 16 && SameText(digits, a, b)) {
                 ++digits;
                 again = true;
             }

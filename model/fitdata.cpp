@@ -30,7 +30,7 @@ double FitMeanSquare(const FitData& data)
     for (int j = 0; j < data.curveCount; ++j) {
         double curve = 0.0;
         for (int k = 0; k < data.pointCount; ++k)
-            if ((data.flags[j][k] & (ExpPresent | ExpExcluded)) == ExpPresent) {
+            if (IsFitPoint(data.flags[j][k])) {
                 curve += Square(data.values[j][k]);
                 ++used;
             }

@@ -25,6 +25,12 @@ struct FitData
     double* values[ExpMaxDataColumns];     // pointCount values, 0 where absent
 };
 
+// Whether a point's flags make it part of the fit: present, not excluded.
+inline bool IsFitPoint(uint32_t flags)
+{
+    return (flags & (ExpPresent | ExpExcluded)) == ExpPresent;
+}
+
 // Releases fitting data made by ExpDataTable::MakeFitData; nothing for null.
 void FreeFitData(FitData* data);
 

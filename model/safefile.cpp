@@ -138,7 +138,7 @@ SafeFileWriter::SafeFileWriter(const wxString& path) : m_target(ResolvedTarget(p
     // it for writing would.
     if (exists && MayAccess(m_target, W_OK) != 0)
         return;
-    if (OpenTemporary())
+    if (OpenTemporary(exists ? &st : nullptr))
         return;
     // Only a folder closed to the user sends the bytes to the target
     // itself; any other failure (a full disk) would cost its content.
@@ -146,7 +146,7 @@ SafeFileWriter::SafeFileWriter(const wxString& path) : m_target(ResolvedTarget(p
         OpenInPlace();
 }
 
-bool SafeFileWriter::OpenTemporary()
+bool SafeFileWriter::OpenTemporary(const struct stat* existing)
 {
     wxString folder = wxFileName(m_target).GetPath();
     if (folder.empty())
@@ -164,10 +164,9 @@ bool SafeFileWriter::OpenTemporary()
     m_fd = fd;
     m_temp = wxString(name.data(), wxConvFile);
     // A replaced file keeps its permissions; a new one gets the usual ones.
-    struct stat st;
     mode_t mode;
-    if (::stat(m_target.fn_str(), &st) == 0) {
-        mode = st.st_mode & 07777;
+    if (existing) {
+        mode = existing->st_mode & 07777;
     } else {
         const mode_t mask = ::umask(0);
         ::umask(mask);

@@ -12,6 +12,8 @@
 #include <wx/stream.h>
 #include <wx/string.h>
 
+struct stat;
+
 class SafeFileWriter
 {
 public:
@@ -45,7 +47,8 @@ public:
     static void SetAccessCheck(AccessCheck check);
 
 private:
-    bool OpenTemporary();
+    // `existing`: the target's status when it exists, else null.
+    bool OpenTemporary(const struct stat* existing);
     bool OpenInPlace();
 
     wxString m_target;

@@ -162,6 +162,13 @@ void AxisScale::SetLinear(const Range& range, double givenStep, int givenMinor)
 
 namespace {
 
+// The whole number next to x when x lies within WholeTolerance of it.
+bool NearWhole(double x, double& whole)
+{
+    whole = std::round(x);
+    return std::fabs(x - whole) <= WholeTolerance * std::fabs(x);
+}
+
 // The decade scale of x and its whole mantissa (1-9) at or below x, a value
 // within WholeTolerance of a whole mantissa counting as it; `exact` tells
 // whether x is that whole mantissa.
@@ -174,8 +181,8 @@ double WholeMantissa(double x, double& scale, bool& exact)
         scale /= 10.0;
         q = x / scale;
     }
-    double m = std::round(q);
-    exact = std::fabs(q - m) <= WholeTolerance * q;
+    double m;
+    exact = NearWhole(q, m);
     if (!exact)
         m = std::trunc(q);
     if (m >= 10.0) {
@@ -189,14 +196,14 @@ double WholeMantissa(double x, double& scale, bool& exact)
 
 double FloorNear(double x)
 {
-    const double r = std::round(x);
-    return std::fabs(x - r) <= WholeTolerance * std::fabs(x) ? r : std::floor(x);
+    double whole;
+    return NearWhole(x, whole) ? whole : std::floor(x);
 }
 
 double CeilNear(double x)
 {
-    const double r = std::round(x);
-    return std::fabs(x - r) <= WholeTolerance * std::fabs(x) ? r : std::ceil(x);
+    double whole;
+    return NearWhole(x, whole) ? whole : std::ceil(x);
 }
 
 int DecadeCeil(double x, bool whole, double* mantissa)

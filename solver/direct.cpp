@@ -34,15 +34,14 @@ bool IsConvergenceFailure(int r)
            r == IDA_NO_RECOVERY;
 }
 
-// 1e-14 times the largest initial value: far below any concentration the
-// task can resolve, far above the rounding of a Newton correction.
-double ScaledAbsoluteTolerance(const double* y, int n)
+// The largest finite magnitude among the n values.
+double LargestFinite(const double* y, int n)
 {
-    double scale = 0;
+    double largest = 0;
     for (int u = 0; u < n; ++u)
         if (std::isfinite(y[u]))
-            scale = std::max(scale, std::fabs(y[u]));
-    return 1e-14 * (scale > 0 ? scale : 1.0);
+            largest = std::max(largest, std::fabs(y[u]));
+    return largest;
 }
 
 void ReportNoMemory()
@@ -225,14 +224,14 @@ Solution* SolveDirectIDA(SolverModel* m, TimeGrid& grid, const NameList& species
         return nullptr;
     }
     int r = ida.ConsistentStart(t0, yy0, yp0, DirectSettings.atol, t1);
-    if (r != IDA_SUCCESS && IsConvergenceFailure(r)) {
+    if (IsConvergenceFailure(r)) {
         // A steady component that starts at zero (the complex of an enzyme
         // reaction) is weighted by 1/atol alone, and with atol = 1.66e-22
         // rounding in its first Newton correction reads as divergence. One
         // more search with a tolerance on the scale of the concentrations
         // finds such starts; a start that has no consistent values keeps
         // the first failure's code.
-        const double scaled = ScaledAbsoluteTolerance(yy0, K);
+        const double scaled = ConcentrationAbsTolerance(LargestFinite(yy0, K));
         if (scaled != DirectSettings.atol &&
             ida.ConsistentStart(t0, yy0, yp0, scaled, t1) == IDA_SUCCESS)
             r = IDA_SUCCESS;

@@ -19,13 +19,6 @@
 namespace {
 
 const double RelativeTolerance = 1e-9;
-// The absolute tolerance, relative to the largest concentration of the task
-// (initial or measured): a component that starts at zero or passes near it
-// (a product, a steady intermediate) needs one, and IDA's search for
-// consistent values fails when it lies at the level of rounding errors.
-// Taken relative, it follows the units of concentration as the fit does.
-const double AbsoluteTolerance = 1e-14;
-
 IntegratorSettings FitSettings(double absTol)
 {
     IntegratorSettings s;
@@ -35,18 +28,18 @@ IntegratorSettings FitSettings(double absTol)
     return s;
 }
 
-// The largest magnitude of the initial concentrations and the experimental
-// values; 1 when all are zero.
-double ConcentrationScale(const SolverModel& m, const FitData& d)
+// The largest magnitude of the initial concentrations and the fitted
+// experimental values: the scale of the integrators' absolute tolerance.
+double LargestConcentration(const SolverModel& m, const FitData& d)
 {
-    double scale = 0;
+    double largest = 0;
     for (int s = 0; s < m.speciesCount; ++s)
-        scale = std::max(scale, std::fabs(m.variables[ExprVarSpecies + s]));
+        largest = std::max(largest, std::fabs(m.variables[ExprVarSpecies + s]));
     for (int j = 0; j < d.curveCount; ++j)
         for (int k = 0; k < d.pointCount; ++k)
-            if ((d.flags[j][k] & (ExpPresent | ExpExcluded)) == ExpPresent)
-                scale = std::max(scale, std::fabs(d.values[j][k]));
-    return scale > 0 && std::isfinite(scale) ? scale : 1.0;
+            if (IsFitPoint(d.flags[j][k]))
+                largest = std::max(largest, std::fabs(d.values[j][k]));
+    return largest;
 }
 
 // Towards this time after the start IDA looks for consistent initial
@@ -174,7 +167,7 @@ double Deviations(FILE* out)
         }
         double ssd = 0;
         for (int k = 0; k < d.pointCount; ++k) {
-            if ((d.flags[j][k] & (ExpPresent | ExpExcluded)) != ExpPresent)
+            if (!IsFitPoint(d.flags[j][k]))
                 continue;
             const double tau = d.times[k];
             const double diff = g.calculated[j][k] - d.values[j][k];
@@ -303,7 +296,7 @@ bool FitContext::Init(int useIDA, SolverModel* record, const FitData* data,
     GatherInitialState();
     for (size_t u = 0; u < K; ++u)
         g.id[u] = record->steadyFlags[u] ? 0.0 : 1.0;
-    g.absTol = AbsoluteTolerance * ConcentrationScale(*record, *data);
+    g.absTol = ConcentrationAbsTolerance(LargestConcentration(*record, *data));
     const IntegratorSettings settings = FitSettings(g.absTol);
     int r;
     if (useIDA) {

@@ -1,5 +1,7 @@
 #include "solver/integrator.h"
 
+#include <cmath>
+
 #include <cstring>
 
 #include <sunlinsol/sunlinsol_dense.h>
@@ -15,6 +17,11 @@ const double IcRetryFirstFactor = 10.0;
 const double IcRetryLastFactor = 1e7;
 
 } // namespace
+
+double ConcentrationAbsTolerance(double largest)
+{
+    return 1e-14 * (largest > 0 && std::isfinite(largest) ? largest : 1.0);
+}
 
 // ---- shared objects ----
 

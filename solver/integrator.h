@@ -24,6 +24,13 @@ struct IntegratorSettings
     long maxSteps = 100000;             // internal steps per output interval
 };
 
+// An absolute tolerance on the scale of the task's concentrations, 1e-14
+// times the largest of them (1 when that is 0 or not finite): far below any
+// concentration the task can resolve, far above the rounding of a Newton
+// correction. A component that starts at zero or passes near it (a product,
+// a steady intermediate) needs one that follows the units of concentration.
+double ConcentrationAbsTolerance(double largest);
+
 struct IntegratorStats
 {
     long steps = 0;
