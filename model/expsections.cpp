@@ -72,6 +72,21 @@ void TellTableEnded()
                                      TaskLineNumber()));
 }
 
+// A line that ends a table without being a row: blank, or a comment.
+bool IsBreakLine(const wxString& line)
+{
+    wxString s(line);
+    s.Trim(false);
+    return s.empty() || s[0] == '#';
+}
+
+// A line the table would take for a row: it starts with a number.
+bool ReadsAsRow(const wxString& line)
+{
+    Lexer lex(line, TableRowFlags);
+    return lex.Next().type == LexNumber;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- ranges
@@ -240,6 +255,10 @@ void ExpDataTable::ReadSection(wxString& line, wxTextInputStream& in)
     // The line is the one a table ended on: skipping it loses the rows
     // that follow it.
     bool endedTable = false;
+    // A blank or comment line ended the table: the data rows after it, up
+    // to the next column, key or table header line, are lost, and the user
+    // is told where the first of them is.
+    bool brokenTable = false;
     for (;;) {
         if (fresh) {
             if (!ReadTaskLine(in, line)) {
@@ -270,6 +289,7 @@ void ExpDataTable::ReadSection(wxString& line, wxTextInputStream& in)
                     TellTableEnded();
                 continue;
             }
+            brokenTable = false;
             if (!FirstWord(s.substr(0, sep)).IsSameAs(wxT("Weghting"), false))
                 continue;
             wxString value = s.substr(sep + 1);
@@ -285,10 +305,12 @@ void ExpDataTable::ReadSection(wxString& line, wxTextInputStream& in)
         }
         // A line that no reader took is skipped; otherwise the line they
         // left is dispatched next.
-        if (used == 0 && endedTable)
+        if (used == 0 && (endedTable || (brokenTable && ReadsAsRow(line))))
             TellTableEnded();
         fresh = used == 0;
         endedTable = table && used > 0;
+        if (used > 0)
+            brokenTable = table && IsBreakLine(line);
     }
 
     // Values in a column that no column line named would turn up under the

@@ -137,8 +137,13 @@ void ModelDescr::WriteInitialSection(wxTextOutputStream& out) const
     const int count = SpeciesWithEquations(*this);
     for (int s = 0; s < count; ++s) {
         const EquatRec& eq = equations[static_cast<size_t>(s)];
-        // A value that could not be read back is not written.
-        if (eq.mode != EquatDifferential || eq.initConc == 0 || !std::isfinite(eq.initConc))
+        // A steady species' value is where the search for consistent
+        // starting values begins, and its condition may have more than one
+        // root: another start can give another solution, or none. An
+        // algebraic species' value is computed over. A value that could not
+        // be read back is not written.
+        const bool kept = eq.mode == EquatDifferential || eq.mode == EquatSteady;
+        if (!kept || eq.initConc == 0 || !std::isfinite(eq.initConc))
             continue;
         out.WriteString(wxT("[") + species.GetName(s) + wxT("] = ") +
                         FormatExact(ConcFormat(eq.initConc), eq.initConc) + wxT("\n"));

@@ -304,15 +304,27 @@ TEST(ExpSections, WarnsWhereTheTableDropsData)
         // Both, each once.
         {"1. [A]\nt 1\n0, 1, 9\n1, 2, 9\n1 2\n", {wxString::Format(extra, 3),
                                                      wxString::Format(ended, 5)}},
+        // A blank or comment line ends the table: the first row after it
+        // that is lost (before the next column, key or table header line)
+        // is named, whatever lines lie between; once per file.
+        {"1. [A]\nt 1\n0, 1\n\n1, 2\n2, 3\n", {wxString::Format(ended, 5)}},
+        {"1. [A]\nt 1\n0, 1\n# a comment\n1, 2\n", {wxString::Format(ended, 5)}},
+        {"1. [A]\nt 1\n0, 1\n   \t\n# note\n\nx\n-1 2\n<Time grid>\n",
+         {wxString::Format(ended, 8)}},
+        {"1. [A]\nt 1\n0, 1\n#\n1, 2\nt 1\n0, 1\n\n1, 2\n", {wxString::Format(ended, 5)}},
         // Lines the section reads end the table without a word; so do
         // fields missing at the end, empty fields after the last column and
-        // a last field that holds no number.
-        {"1. [A]\n2. [B]\nt 1 2\n0, 1\n1, 2, 3,\n2, 3, x\n3, 4,,\n\n4, 5\n", {}},
-        {"1. [A]\nt 1\n0, 1\n# a comment\n1, 2\n", {}},
+        // a last field that holds no number, and a blank or comment line
+        // after which the section reads a line of its own before any row.
+        {"1. [A]\n2. [B]\nt 1 2\n0, 1\n1, 2, 3,\n2, 3, x\n3, 4,,\n\n", {}},
         {"1. [A]\nt 1\n0, 1\n2. [B]\nt 2\n1, 2\n", {}},
         {"1. [A]\n2. [B]\nt 1 2\n0, 1, 2\nWeghting mode: auto\nt 1\n1, 2\n", {}},
-        {"1. [A]\nt 1\n0, 1\n   \t\n1, 2\n<Time grid>\n", {}},
         {"1. [A]\nt 1\n0, 1\n<End of data>\n", {}},
+        {"1. [A]\nt 1\n0, 1\n\n2. [B]\n1, 2\n", {}},
+        {"1. [A]\n2. [B]\nt 1\n0, 1\n# c\nWeghting mode: auto\n1, 2\n", {}},
+        {"1. [A]\nt 1\n0, 1\n\nt 1\n1, 2\n", {}},
+        {"1. [A]\nt 1\n0, 1\n\n<Time grid>\n1, 2\n", {}},
+        {"1. [A]\n\n0, 1\n", {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.body);
@@ -335,6 +347,12 @@ TEST(ExpSections, WarnsWhereTheTableDropsData)
     EXPECT_TRUE(Present(t.rows[0].values[1], 0.72));
     EXPECT_TRUE(Present(t.rows[1].values[0], 6.0));
     EXPECT_EQ(t.CountRows(), 2);
+
+    // So are the rows after a blank line: not read.
+    ExpDataTable broken;
+    Read(broken, "1. [A]\nt 1\n0, 1\n\n1, 2\n");
+    EXPECT_EQ(broken.CountRows(), 1);
+    EXPECT_EQ(broken.rows[1].time.flags, 0u);
 }
 
 // The task reader dispatches the returned header as it is: it must start

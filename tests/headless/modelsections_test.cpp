@@ -140,6 +140,7 @@ const char* const SectionsText =
     "\n<Initial concentrations>\n\n"
     "[A] = 0.5\n"
     "[B] = 5.000e-02\n"
+    "[C] = 3\n"
     "[D] = 0.25\n"
     "[E] = -1.000e+00\n";
 
@@ -181,6 +182,7 @@ TEST(ModelSections, WriteReadIdentity)
     ExpectEquation(Eq(back, "X"), EquatAlgebraic, true, "[A]*2", "C1*2");
     EXPECT_EQ(Eq(back, "A").initConc, 0.5);
     EXPECT_EQ(Eq(back, "B").initConc, 0.05);
+    EXPECT_EQ(Eq(back, "C").initConc, 3.0);
     EXPECT_EQ(Eq(back, "E").initConc, -1.0);
     EXPECT_EQ(Eq(back, "Z").initConc, 0.0);
     EXPECT_TRUE(back.valid);
@@ -486,6 +488,47 @@ TEST(ModelSections, InitialConcentrationsReadBackExactly)
         BuildMechanismPart(back);
         ReadSections(back, text);
         EXPECT_EQ(Eq(back, "A").initConc, c.value) << c.text;
+    }
+}
+
+// A steady species' value, where the search for consistent starting values
+// begins, is written as a differential one's is, and read back whichever of
+// its two lines comes first; an algebraic species' value, computed over, is
+// not written. A file without the line starts the species from 0, as it did.
+TEST(ModelSections, SteadySpeciesKeepsItsStartingValue)
+{
+    ModelDescr model;
+    BuildMechanismPart(model);
+    model.SetValueAsDouble(1, 1, 0.5);   // B typed first, then made steady
+    model.SetValue(1, 3, "0");
+    model.SetValue(2, 3, "0");           // C steady from 0
+    ASSERT_EQ(model.AddReagent("X"), 5);
+    model.SetValueAsDouble(5, 1, 2.0);
+    model.SetValue(5, 3, "C6");          // X algebraic over a typed value
+    model.SetValue(5, 5, "[A]");
+    const std::string text = WriteSections(model);
+    EXPECT_EQ(text, "\n<Additional substances>\n\nX\n"
+                    "\n<Nonstandard equations>\n\n[B] : steady\n[C] : steady\n[X] = [A]\n"
+                    "\n<Initial concentrations>\n\n[B] = 0.5\n");
+
+    const struct
+    {
+        const char* file;
+        double start;
+    } cases[] = {
+        {"\n<Nonstandard equations>\n\n[B] : steady\n\n<Initial concentrations>\n\n[B] = 0.5\n",
+         0.5},
+        {"\n<Initial concentrations>\n\n[B] = 0.5\n\n<Nonstandard equations>\n\n[B] : steady\n",
+         0.5},
+        {"\n<Nonstandard equations>\n\n[B] : steady\n\n<Initial concentrations>\n\n", 0.0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        ModelDescr back;
+        BuildMechanismPart(back);
+        ReadSections(back, c.file);
+        EXPECT_EQ(Eq(back, "B").mode, EquatSteady);
+        EXPECT_EQ(Eq(back, "B").initConc, c.start);
     }
 }
 

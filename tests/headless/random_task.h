@@ -232,12 +232,15 @@ inline void ExpectSameModel(const ModelDescr& a, const ModelDescr& b)
         const EquatRec& y = b.equations[static_cast<size_t>(s)];
         EXPECT_EQ(x.mode, y.mode);
         EXPECT_EQ(x.excluded, y.excluded);
-        if (x.mode == EquatDifferential) {
-            EXPECT_EQ(x.initConc, y.initConc);
-        } else if (x.mode == EquatAlgebraic) {
+        // A steady species starts its search for consistent values from
+        // its own value; an algebraic one's is computed over.
+        if (x.mode == EquatAlgebraic) {
             EXPECT_EQ(x.valid, y.valid);
             EXPECT_EQ(x.valid ? x.expression : x.equation, y.valid ? y.expression : y.equation);
         } else {
+            EXPECT_EQ(x.initConc, y.initConc);
+        }
+        if (x.mode == EquatSteady) {
             EXPECT_EQ(x.equation, y.equation);
         }
     }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <functional>
 #include <iterator>
+#include <cstring>
 #include <memory>
 #include <random>
 #include <string>
@@ -11,9 +12,12 @@
 
 #include <gtest/gtest.h>
 
+#include "mechanism_fill.h"
 #include "model/cnumber.h"
+#include "model/solution.h"
 #include "model/solvermodel.h"
 #include "random_task.h"
+#include "solver/direct.h"
 #include "support/recorder.h"
 #include "support/textio.h"
 #include "task_compare.h"
@@ -335,4 +339,106 @@ TEST_F(TaskRoundTrip, FilesMeanTheSameTaskBeforeAndAfterASave)
         EXPECT_EQ(ReadBytes(Path("second.vam")), ReadBytes(Path("first.vam")));
         ExpectSameLoadedTask(first, back);
     }
+}
+
+namespace {
+
+// Integrates a task over its user grid.
+std::unique_ptr<Solution> SolveTask(TaskObjects& t)
+{
+    std::unique_ptr<SolverModel, void (*)(SolverModel*)> record(
+        t.model.MakeSolverModel(t.conditions), FreeSolverModel);
+    if (!record)
+        return nullptr;
+    TimeGrid grid(t.conditions.grid);
+    return std::unique_ptr<Solution>(SolveDirect(record.get(), grid, t.model.species));
+}
+
+double Conc(const Solution& s, size_t row, const char* name)
+{
+    return s.rows[row].values[s.species.IndexOf(name)];
+}
+
+}  // namespace
+
+// B steady, typed 0.5 before it was made steady, A = 1, k = 1. With
+// A + B = 2B, B + B = C the condition B (A - 2B) = 0 holds for B = A/2 and
+// for B = 0, where nothing happens; with A = B, B + B = C the condition
+// A - 2B^2 = 0 is singular at B = 0, where no consistent start is found.
+// From B = A/2: dA/dt = -A^2/2, A = 1/(1 + t/2); from B^2 = A/2: A = e^-t;
+// in both dC/dt = -dA/dt / 2, C = (1 - A)/2. Saved and opened, the task
+// starts from the same value and gives the same solution; the file as it
+// was written before it kept the value starts B from 0, as it always did.
+TEST_F(TaskRoundTrip, SteadySpeciesStartsWhereItWasSet)
+{
+    struct Case
+    {
+        const char* first;  // the first reaction; B + B = C follows
+        double step, end;
+        size_t rows;
+        double (*a)(double t);
+        double (*b)(double a);
+        bool zeroStartRuns;  // B = 0 is a regular root, where A stays 1
+    };
+    const Case cases[] = {
+        {"A + B = 2B", 1, 4, 5, [](double t) { return 1 / (1 + t / 2); },
+         [](double a) { return a / 2; }, true},
+        {"A = B", 0.5, 2, 5, [](double t) { return std::exp(-t); },
+         [](double a) { return std::sqrt(a / 2); }, false},
+    };
+    MessageRecorder recorder;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.first);
+        TaskObjects task;
+        FillMechanism(task.mechanism, {{c.first, 1}, {"B + B = C", 1}});
+        ASSERT_TRUE(task.model.Build(task.mechanism));
+        const int b = task.model.species.IndexOf("B");
+        task.model.SetValueAsDouble(task.model.species.IndexOf("A"), 1, 1.0);
+        task.model.SetValueAsDouble(b, 1, 0.5);
+        task.model.SetValue(b, 3, "0");
+        task.conditions.autoStep = false;
+        task.conditions.grid.AddSegment(c.end, c.step);
+        const std::unique_ptr<Solution> before = SolveTask(task);
+        ASSERT_TRUE(before);
+        ASSERT_EQ(before->GetRowCount(), c.rows);
+
+        ASSERT_TRUE(SaveTaskFile(Path("steady.vam"), task.task));
+        TaskObjects back;
+        ASSERT_TRUE(LoadTaskFile(Path("steady.vam"), TaskFileVamor, back.task));
+        EXPECT_EQ(back.model.equations[static_cast<size_t>(b)].mode, EquatSteady);
+        EXPECT_EQ(back.model.equations[static_cast<size_t>(b)].initConc, 0.5);
+        const std::unique_ptr<Solution> after = SolveTask(back);
+        ASSERT_TRUE(after);
+        ASSERT_EQ(after->GetRowCount(), c.rows);
+        for (size_t r = 0; r < c.rows; ++r) {
+            const double t = after->rows[r].t;
+            SCOPED_TRACE(t);
+            EXPECT_EQ(t, before->rows[r].t);
+            const double a = c.a(t);
+            EXPECT_NEAR(Conc(*after, r, "A"), a, 1e-6 * a);
+            EXPECT_NEAR(Conc(*after, r, "B"), c.b(a), 1e-6 * c.b(a));
+            EXPECT_NEAR(Conc(*after, r, "C"), (1 - a) / 2, 1e-6);
+            for (const char* name : {"A", "B", "C"})
+                EXPECT_EQ(Conc(*after, r, name), Conc(*before, r, name)) << name;
+        }
+
+        // The file without the line, as it was written before.
+        std::string bytes = ReadBytes(Path("steady.vam"));
+        const size_t line = bytes.find("[B] = 0.5\n");
+        ASSERT_NE(line, std::string::npos);
+        bytes.erase(line, std::strlen("[B] = 0.5\n"));
+        WriteBytes(Path("old.vam"), bytes);
+        TaskObjects old;
+        ASSERT_TRUE(LoadTaskFile(Path("old.vam"), TaskFileVamor, old.task));
+        EXPECT_EQ(old.model.equations[static_cast<size_t>(b)].mode, EquatSteady);
+        EXPECT_EQ(old.model.equations[static_cast<size_t>(b)].initConc, 0.0);
+        if (c.zeroStartRuns) {
+            const std::unique_ptr<Solution> zero = SolveTask(old);
+            ASSERT_TRUE(zero);
+            ASSERT_EQ(zero->GetRowCount(), c.rows);
+            EXPECT_EQ(Conc(*zero, c.rows - 1, "A"), 1.0);
+            EXPECT_EQ(Conc(*zero, c.rows - 1, "B"), 0.0);
+        }
+    }
+    EXPECT_TRUE(recorder.messages.empty());
 }
