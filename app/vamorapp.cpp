@@ -1,6 +1,7 @@
 #include "app/vamorapp.h"
 
 #include <clocale>
+#include <csignal>
 #include <cstdio>
 
 #include <wx/fileconf.h>
@@ -149,6 +150,10 @@ void RefreshView(wxGridTableBase* table)
 
 bool VamorApp::OnInit()
 {
+    // Past a file-size limit (ulimit -f) a write then fails with EFBIG,
+    // which every writer reports, instead of the signal ending the program
+    // and every unsaved change with it.
+    std::signal(SIGXFSZ, SIG_IGN);
     // The base class would parse the command line and refuse the task file.
     executablePath = wxFileName(wxStandardPaths::Get().GetExecutablePath());
     InstallSettingsFile();

@@ -6,11 +6,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <new>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
-
-#include <wx/filename.h>
 
 namespace {
 
@@ -23,59 +24,78 @@ int MayAccess(const wxString& path, int mode)
     return g_access ? g_access(name.data(), mode) : ::access(name.data(), mode);
 }
 
+// Writes all of [p, p + size) at the descriptor's offset, `written`
+// counting the bytes that reached the file. `budget` is the tests' byte
+// budget (-1: none). False at the first failed write.
+bool WriteOut(int fd, const char* p, size_t size, long& budget, size_t& written)
+{
+    while (size > 0) {
+        size_t chunk = size;
+        if (budget >= 0) {
+            if (budget == 0) {
+                errno = ENOSPC;
+                return false;
+            }
+            chunk = std::min<size_t>(chunk, static_cast<size_t>(budget));
+        }
+        const ssize_t n = ::write(fd, p, chunk);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        if (budget >= 0)
+            budget -= n;
+        written += static_cast<size_t>(n);
+        p += n;
+        size -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
 // Bytes collected in a large buffer and written to the descriptor when it
 // fills and at the end, so that an export costs a few system calls. Every
 // failed write leaves the stream in an error state that stays; an optional
-// byte budget simulates a full disk. In place, the target is emptied just
-// before its first bytes go out, so that a writer abandoned before that
-// leaves it whole.
+// byte budget simulates a full disk. Holding, the stream writes nothing and
+// keeps every byte in buffers of the same size, for a target rewritten in
+// place, which must not be touched before the whole content is known.
 class BufferedFdStream : public wxOutputStream
 {
 public:
-    BufferedFdStream(int fd, long budget, bool truncateFirst)
-        : m_fd(fd), m_budget(budget), m_truncate(truncateFirst)
+    BufferedFdStream(int fd, long budget, bool hold) : m_fd(fd), m_budget(budget), m_hold(hold)
     {
         m_buffer.reserve(Capacity);
     }
 
+    bool IsGood() const { return m_lasterror == wxSTREAM_NO_ERROR; }
+
     // Writes what is buffered; false once any write failed.
     bool Drain()
     {
-        if (m_lasterror != wxSTREAM_NO_ERROR)
+        if (!IsGood())
             return false;
-        if (m_truncate) {
-            m_truncate = false;
-            if (::ftruncate(m_fd, 0) != 0)
-                return Fail();
-        }
-        const char* p = m_buffer.data();
-        size_t left = m_buffer.size();
-        while (left > 0) {
-            size_t chunk = left;
-            if (m_budget >= 0) {
-                if (m_budget == 0)
-                    return Fail();
-                chunk = std::min<size_t>(chunk, static_cast<size_t>(m_budget));
-            }
-            const ssize_t n = ::write(m_fd, p, chunk);
-            if (n < 0) {
-                if (errno == EINTR)
-                    continue;
-                return Fail();
-            }
-            if (m_budget >= 0)
-                m_budget -= n;
-            p += n;
-            left -= static_cast<size_t>(n);
-        }
+        size_t written = 0;
+        if (!WriteOut(m_fd, m_buffer.data(), m_buffer.size(), m_budget, written))
+            return Fail();
         m_buffer.clear();
         return true;
     }
 
+    // Holding: every byte written, in order, and their count.
+    const std::vector<std::vector<char>>& Held()
+    {
+        if (!m_buffer.empty()) {
+            m_held.push_back(std::move(m_buffer));
+            m_buffer.clear();
+        }
+        return m_held;
+    }
+    size_t HeldSize() const { return m_heldSize; }
+
 protected:
     size_t OnSysWrite(const void* buffer, size_t size) override
     {
-        if (m_lasterror != wxSTREAM_NO_ERROR)
+        if (!IsGood())
             return 0;
         const char* p = static_cast<const char*>(buffer);
         size_t left = size;
@@ -83,9 +103,10 @@ protected:
             const size_t room = Capacity - m_buffer.size();
             const size_t chunk = std::min(room, left);
             m_buffer.insert(m_buffer.end(), p, p + chunk);
+            m_heldSize += chunk;
             p += chunk;
             left -= chunk;
-            if (m_buffer.size() == Capacity && !Drain())
+            if (m_buffer.size() == Capacity && !(m_hold ? Keep() : Drain()))
                 return size - left;
         }
         return size;
@@ -94,17 +115,34 @@ protected:
 private:
     static const size_t Capacity = 256 * 1024;
 
+    // Holding: a full buffer is kept and a fresh one started. Memory that
+    // runs out fails the write, with the target still untouched.
+    bool Keep()
+    {
+        try {
+            m_held.push_back(std::move(m_buffer));
+            m_buffer = std::vector<char>();
+            m_buffer.reserve(Capacity);
+        } catch (const std::bad_alloc&) {
+            return Fail();
+        }
+        return true;
+    }
+
     bool Fail()
     {
         m_lasterror = wxSTREAM_WRITE_ERROR;
         m_buffer.clear();
+        m_held.clear();
         return false;
     }
 
     int m_fd;
     long m_budget;
-    bool m_truncate;
+    bool m_hold;
     std::vector<char> m_buffer;
+    std::vector<std::vector<char>> m_held;
+    size_t m_heldSize = 0;
 };
 
 // The target itself when it is a link, so that saving through a link keeps
@@ -130,7 +168,8 @@ void SafeFileWriter::SetAccessCheck(AccessCheck check)
     g_access = check;
 }
 
-SafeFileWriter::SafeFileWriter(const wxString& path) : m_target(ResolvedTarget(path))
+SafeFileWriter::SafeFileWriter(const wxString& path)
+    : m_target(ResolvedTarget(path)), m_failAfter(g_failAfter)
 {
     struct stat st;
     const bool exists = ::stat(m_target.fn_str(), &st) == 0;
@@ -143,21 +182,22 @@ SafeFileWriter::SafeFileWriter(const wxString& path) : m_target(ResolvedTarget(p
     // Only a folder closed to the user sends the bytes to the target
     // itself; any other failure (a full disk) would cost its content.
     if (exists && (errno == EACCES || errno == EPERM))
-        OpenInPlace();
+        OpenInPlace(st);
 }
 
 bool SafeFileWriter::OpenTemporary(const struct stat* existing)
 {
-    wxString folder = wxFileName(m_target).GetPath();
-    if (folder.empty())
-        folder = wxT(".");
+    // The folder with its separator, empty for the current folder.
+    const int slash = m_target.Find(wxT('/'), true);
+    const wxString folder = slash == wxNOT_FOUND ? wxString() : m_target.Left(slash + 1);
     // Asked first so that the answer is the same for every user, root too.
-    if (MayAccess(folder, W_OK | X_OK) != 0) {
+    if (MayAccess(folder.empty() ? wxString(wxT(".")) : folder, W_OK | X_OK) != 0) {
         errno = EACCES;
         return false;
     }
-    wxString temp = m_target + wxT(".XXXXXX");
-    wxCharBuffer name = temp.fn_str();
+    // A short name of its own: the target's name with a suffix would pass
+    // the length limit of names when the target's name is close to it.
+    wxCharBuffer name = (folder + wxT(".vamXXXXXX")).fn_str();
     const int fd = ::mkstemp(name.data());
     if (fd < 0)
         return false;
@@ -173,20 +213,23 @@ bool SafeFileWriter::OpenTemporary(const struct stat* existing)
         mode = 0666 & ~mask;
     }
     ::fchmod(m_fd, mode);
-    m_stream.reset(new BufferedFdStream(m_fd, g_failAfter, false));
+    m_stream.reset(new BufferedFdStream(m_fd, m_failAfter, false));
     return true;
 }
 
-bool SafeFileWriter::OpenInPlace()
+bool SafeFileWriter::OpenInPlace(const struct stat& existing)
 {
-    // Not truncated yet: a writer that fails before its first bytes leave
-    // the buffer changes nothing.
-    const int fd = ::open(m_target.fn_str(), O_WRONLY | O_CLOEXEC);
+    // Opened for reading too where the user may: the C library's stand-in
+    // for file systems without a reservation call reads what it reserves.
+    int fd = ::open(m_target.fn_str(), O_RDWR | O_CLOEXEC);
+    if (fd < 0 && errno == EACCES)
+        fd = ::open(m_target.fn_str(), O_WRONLY | O_CLOEXEC);
     if (fd < 0)
         return false;
     m_fd = fd;
     m_inPlace = true;
-    m_stream.reset(new BufferedFdStream(m_fd, g_failAfter, true));
+    m_oldSize = existing.st_size;
+    m_stream.reset(new BufferedFdStream(m_fd, m_failAfter, true));
     return true;
 }
 
@@ -211,16 +254,92 @@ bool SafeFileWriter::Commit()
     if (m_done || !m_stream)
         return false;
     m_done = true;
+    if (m_inPlace)
+        return CommitInPlace();
     bool ok = static_cast<BufferedFdStream&>(*m_stream).Drain();
     m_stream.reset();
     ok = ::fsync(m_fd) == 0 && ok;
     ok = ::close(m_fd) == 0 && ok;
     m_fd = -1;
-    if (m_inPlace)
-        return ok;
     if (ok)
         ok = ::rename(m_temp.fn_str(), m_target.fn_str()) == 0;
     if (!ok)
         ::unlink(m_temp.fn_str());
+    return ok;
+}
+
+bool SafeFileWriter::Reserve(size_t size)
+{
+    if (size == 0)
+        return true;
+    int rc;
+    do
+        rc = ::posix_fallocate(m_fd, 0, static_cast<off_t>(size));
+    while (rc == EINTR);
+    bool ok;
+    switch (rc) {
+    case 0:
+    // No way to reserve here (a file system without the call, a target
+    // that is no regular file): the bytes go out without a reservation.
+    case EOPNOTSUPP:
+    case ENOSYS:
+    case EINVAL:
+    case EBADF:
+    case ENODEV:
+    case ESPIPE:
+        ok = true;
+        break;
+    default:
+        ok = false;
+    }
+    // A file-size limit stops every byte past it, also over bytes the file
+    // already has, for which nothing needed reserving.
+    rlimit limit;
+    if (ok && ::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY &&
+        size > limit.rlim_cur)
+        ok = false;
+    // A reservation, even a partial one, may have grown the file.
+    if (!ok && ::ftruncate(m_fd, m_oldSize) != 0) {
+        // Its bytes are unchanged all the same.
+    }
+    return ok;
+}
+
+bool SafeFileWriter::CommitInPlace()
+{
+    BufferedFdStream& stream = static_cast<BufferedFdStream&>(*m_stream);
+    const size_t size = stream.HeldSize();
+    bool ok = stream.IsGood() && Reserve(size);
+    size_t written = 0;
+    bool touched = false;
+    if (ok) {
+        // Overwritten from the start and cut at the end rather than emptied
+        // first, which would free the room just reserved.
+        long budget = m_failAfter;
+        ok = ::lseek(m_fd, 0, SEEK_SET) == 0;
+        for (const std::vector<char>& chunk : stream.Held()) {
+            if (!ok)
+                break;
+            ok = WriteOut(m_fd, chunk.data(), chunk.size(), budget, written);
+        }
+        if (ok)
+            ok = ::ftruncate(m_fd, static_cast<off_t>(size)) == 0;
+        touched = written > 0 || (ok && m_oldSize > 0);
+        if (ok)
+            ok = ::fsync(m_fd) == 0;
+        if (!ok) {
+            // Untouched, the file gets its size back from the reservation;
+            // else it keeps a clean beginning of the new content rather
+            // than the new bytes over the old ones.
+            const off_t keep = touched ? static_cast<off_t>(written) : m_oldSize;
+            if (written < size && ::ftruncate(m_fd, keep) != 0) {
+                // Nothing more to save: the failure is told all the same.
+            }
+        }
+    }
+    m_stream.reset();
+    ok = ::close(m_fd) == 0 && ok;
+    m_fd = -1;
+    m_lost = !ok && touched;
     return ok;
 }

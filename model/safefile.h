@@ -3,11 +3,17 @@
 // rename) only when every byte, the flush to disk and the close succeeded.
 // A target the user may not write is refused. When no temporary file can be
 // made beside a target the user may write (a folder without write
-// permission), the target itself is rewritten in place; a failure then can
-// no longer keep the previous content, but it is still reported.
+// permission), the target itself is rewritten in place: the bytes are held
+// until the commit, which first makes the file system reserve room for all
+// of them, so that a full disk, a quota or a file-size limit leaves the
+// previous content whole. Only a failure after the first byte went out (an
+// I/O error, a file system that cannot reserve) costs it, and the writer
+// says so.
 #pragma once
 
 #include <memory>
+
+#include <sys/types.h>
 
 #include <wx/stream.h>
 #include <wx/string.h>
@@ -18,8 +24,8 @@ class SafeFileWriter
 {
 public:
     explicit SafeFileWriter(const wxString& path);
-    // An uncommitted temporary file is removed; the target stays as it was
-    // unless an in-place write already reached it.
+    // An uncommitted writer leaves the target as it was and removes its
+    // temporary file.
     ~SafeFileWriter();
     SafeFileWriter(const SafeFileWriter&) = delete;
     SafeFileWriter& operator=(const SafeFileWriter&) = delete;
@@ -34,12 +40,18 @@ public:
     // no BOM) or write bytes. A failed buffer flush puts the stream in an
     // error state that stays, and later writes are dropped.
     wxOutputStream& Stream();
-    // True when the target now holds exactly what was written. On false a
-    // replaced target is untouched and the temporary file is gone.
+    // True when the target now holds exactly what was written. On false the
+    // temporary file is gone and the target is untouched, unless
+    // LostPrevious() says otherwise.
     bool Commit();
+    // After a failed in-place commit: true when the target's previous
+    // content could not be kept. The file then holds the beginning of the
+    // new content.
+    bool LostPrevious() const { return m_lost; }
 
-    // Tests: every write past this many bytes fails, as on a full disk
-    // (-1 turns it off). Applies to writers created afterwards.
+    // Tests: every write past this many bytes fails, as on a full disk that
+    // still granted the in-place reservation (-1 turns it off). Applies to
+    // writers created afterwards.
     static void FailWritesAfter(long bytes);
     // Tests: how the writer asks whether the user may write a file or a
     // folder, with access()'s arguments and result; null restores access().
@@ -49,12 +61,17 @@ public:
 private:
     // `existing`: the target's status when it exists, else null.
     bool OpenTemporary(const struct stat* existing);
-    bool OpenInPlace();
+    bool OpenInPlace(const struct stat& existing);
+    bool CommitInPlace();
+    bool Reserve(size_t size);
 
     wxString m_target;
     wxString m_temp;
     int m_fd = -1;
     bool m_inPlace = false;
+    off_t m_oldSize = 0;  // in place: the target's size before the commit
+    long m_failAfter;
     std::unique_ptr<wxOutputStream> m_stream;
     bool m_done = false;
+    bool m_lost = false;
 };

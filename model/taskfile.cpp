@@ -525,7 +525,12 @@ bool WriteFileBytes(const wxString& fileName, const std::function<void(wxOutputS
     }
     write(file.Stream());
     if (!file.Commit()) {
-        Tell(_("Cannot write file!"));
+        if (file.LostPrevious())
+            Tell(wxString::Format(
+                _("The file '%s' could not be written completely; its previous content is lost."),
+                fileName));
+        else
+            Tell(_("Cannot write file!"));
         return false;
     }
     return true;

@@ -97,7 +97,9 @@ bool ExportSolutionFile(const wxString& fileName, TaskData& task, const Solution
 
 // Writes a file through SafeFileWriter: "Cannot open file!" when it cannot
 // be opened (a write-protected target among others), "Cannot write file!"
-// when a write, the flush to disk or the close fails; false after either.
+// when a write, the flush to disk or the close fails and the previous file
+// is kept, a message naming the file when a failure in place cost its
+// previous content; false after any of them.
 // Used by the task file and every export.
 bool WriteFileBytes(const wxString& fileName, const std::function<void(wxOutputStream&)>& write);
 // The same for text in UTF-8.

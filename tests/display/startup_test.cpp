@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <csignal>
 #include <cstdio>
+#include <sys/resource.h>
 
 #include <wx/config.h>
 #include <wx/ffile.h>
@@ -173,6 +175,40 @@ TEST(Startup, FailedSettingsWriteKeepsTheOldFile)
     s.Stop();
     SafeFileWriter::FailWritesAfter(-1);
     EXPECT_EQ(ReadFile(s.SettingsPath()), wxString::FromUTF8(old.c_str()));
+}
+
+// Start-up ignores the signal of a file-size limit (ulimit -f), so that a
+// save past the limit fails and is told instead of ending the program.
+// The test process may ignore the signal already: it is reset first.
+TEST(Startup, FileSizeLimitFailsASaveInsteadOfEndingTheProgram)
+{
+    struct sigaction dfl = {}, previous, now;
+    dfl.sa_handler = SIG_DFL;
+    sigemptyset(&dfl.sa_mask);
+    ASSERT_EQ(sigaction(SIGXFSZ, &dfl, &previous), 0);
+    {
+        AppSession s;
+        ASSERT_TRUE(s.Start());
+        ASSERT_EQ(sigaction(SIGXFSZ, nullptr, &now), 0);
+        ASSERT_EQ(now.sa_handler, SIG_IGN);
+
+        const wxString path = s.Home() + wxT("/task.vam");
+        WriteFile(path, "old\n");
+        rlimit before;
+        ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
+        rlimit capped = before;
+        capped.rlim_cur = 8;
+        MessageRecorder rec;
+        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &capped), 0);
+        const bool ok = s.app->SaveTask(path);
+        setrlimit(RLIMIT_FSIZE, &before);
+        EXPECT_FALSE(ok);
+        ASSERT_EQ(rec.messages.size(), 1u);
+        EXPECT_EQ(rec.messages[0].message, wxT("Cannot write file!"));
+        EXPECT_EQ(ReadFile(path), wxT("old\n"));
+        s.Stop();
+    }
+    sigaction(SIGXFSZ, &previous, nullptr);
 }
 
 // The separator the user types in grids comes from the locale; the C

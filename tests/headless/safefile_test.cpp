@@ -11,6 +11,7 @@
 
 #include "model/safefile.h"
 #include "owner_access.h"
+#include "support/file_size_cap.h"
 
 namespace {
 
@@ -161,27 +162,74 @@ TEST_F(SafeFileTest, PermissionsAsTheOwnerSeesThem)
     }
 }
 
-// In place the target is emptied only when the first bytes go out: a
-// writer abandoned before that leaves it whole, a later failure is told.
-TEST_F(SafeFileTest, InPlaceWriteFailuresAreReported)
+// In place nothing reaches the target before the commit, which reserves
+// room for every byte first. A refused reservation (a file-size limit)
+// keeps the previous content whole and says nothing was lost; so does a
+// full disk at the first byte. A full disk after the first byte (injected:
+// the reservation was granted) is told as the loss it is, and the file
+// holds the new content's beginning, not the new bytes over the old.
+TEST_F(SafeFileTest, InPlaceFailuresKeepThePreviousContentOrSayItIsLost)
 {
-    ASSERT_TRUE(Write(wxT("precious\n")));
+    const wxString text = wxT("too long for the disk\n");
+    const wxString old = wxT("precious content\n");
     AsOwner owner;
-    ASSERT_EQ(::chmod(dir.fn_str(), 0555), 0);
     {
+        ASSERT_TRUE(Write(old));
+        ASSERT_EQ(::chmod(dir.fn_str(), 0555), 0);
+        SafeFileWriter w(path);
+        ASSERT_TRUE(w.IsInPlace());
+        const std::string block(300000, 'x');  // more than a buffer holds
+        w.Stream().Write(block.data(), block.size());
+        EXPECT_EQ(w.Stream().GetLastError(), wxSTREAM_NO_ERROR);
+        EXPECT_EQ(Read(), old) << "touched before the commit";
+    }
+    EXPECT_EQ(Read(), old) << "touched by an abandoned writer";
+
+    struct Case
+    {
+        const char* what;
+        long budget;  // -1: none
+        rlim_t cap;   // 0: none
+        bool lost;
+        wxString after;
+    };
+    const Case cases[] = {
+        {"file-size limit", -1, 20, false, old},
+        {"full disk at the first byte", 0, 0, false, old},
+        {"full disk part-way", 4, 0, true, wxT("too ")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ::chmod(dir.fn_str(), 0755);
+        ASSERT_TRUE(Write(old));
+        ASSERT_EQ(::chmod(dir.fn_str(), 0555), 0);
+        SafeFileWriter::FailWritesAfter(c.budget);
         SafeFileWriter w(path);
         ASSERT_TRUE(w.IsInPlace());
         wxTextOutputStream out(w.Stream(), wxEOL_UNIX, wxConvUTF8);
-        out << wxT("abandoned");
+        out << text;
+        out.Flush();
+        bool committed;
+        if (c.cap) {
+            FileSizeCap cap(c.cap);
+            ASSERT_TRUE(cap.IsOk());
+            committed = w.Commit();
+        } else {
+            committed = w.Commit();
+        }
+        SafeFileWriter::FailWritesAfter(-1);
+        EXPECT_FALSE(committed);
+        EXPECT_EQ(w.LostPrevious(), c.lost);
+        EXPECT_EQ(Read(), c.after);
     }
-    EXPECT_EQ(Read(), wxT("precious\n"));
 
-    SafeFileWriter::FailWritesAfter(4);
-    EXPECT_FALSE(Write(wxT("too long for the disk\n")));
-    EXPECT_EQ(Read(), wxT("too "));  // in place nothing keeps the old text
-    SafeFileWriter::FailWritesAfter(-1);
-    ASSERT_TRUE(Write(wxT("")));  // an empty text empties the file
+    // A shorter content replaces a longer one whole; an empty one empties
+    // the file.
+    EXPECT_TRUE(Write(wxT("ok\n")));
+    EXPECT_EQ(Read(), wxT("ok\n"));
+    EXPECT_TRUE(Write(wxT("")));
     EXPECT_EQ(Read(), wxString());
+    EXPECT_EQ(FilesInDir(), 1u);
 }
 
 // The bytes are buffered: a full disk shows at the flush of a filled

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <wx/dir.h>
+
 #include "model/section.h"
 #include "model/textcodec.h"
 #include "random_task.h"
@@ -606,4 +608,30 @@ TEST_F(TaskFileTest, FailedSaveKeepsThePreviousFile)
     ASSERT_EQ(recorder.messages.size(), 1u);
     EXPECT_EQ(recorder.messages[0].message, wxT("Cannot open file!"));
     EXPECT_TRUE(IsTaskChanged());
+}
+
+// A name at or near the length limit of a name (255 bytes) saves, saves
+// again over itself and reads back as the same task, with no temporary file
+// left beside it.
+TEST_F(TaskFileTest, SaveUnderANameAtTheLengthLimit)
+{
+    TaskObjects objects;
+    objects.mechanism.SetValue(0, ReactColText, wxT("A = B"));
+    objects.mechanism.SetValueAsDouble(0, ReactColA, 2);
+    ASSERT_TRUE(objects.model.Build(objects.mechanism));
+    for (size_t length : {250u, 255u}) {
+        SCOPED_TRACE(length);
+        const wxString path = dir + wxT("/") + wxString(wxT('n'), length - 4) + wxT(".vam");
+        MessageRecorder recorder;
+        ASSERT_TRUE(SaveTaskFile(path, objects.task));
+        ASSERT_TRUE(SaveTaskFile(path, objects.task));
+        EXPECT_TRUE(recorder.messages.empty());
+        TaskObjects back;
+        ASSERT_TRUE(LoadTaskFile(path, TaskFileVamor, back.task));
+        EXPECT_EQ(back.mechanism.GetRow(0).text, wxT("A = B"));
+        EXPECT_EQ(back.Written(), objects.Written());
+        wxArrayString files;
+        EXPECT_EQ(wxDir::GetAllFiles(dir, &files, wxEmptyString, wxDIR_FILES | wxDIR_HIDDEN), 1u);
+        wxRemoveFile(path);
+    }
 }

@@ -1,6 +1,6 @@
 // The task file and every export meet the user's permissions alike: a
 // write-protected file is refused and kept, a writable file in a closed
-// folder is written in place, and its failure is told.
+// folder is written in place, and its failure is told for what it did.
 #include <functional>
 #include <memory>
 #include <string>
@@ -14,6 +14,7 @@
 #include "model/solution.h"
 #include "owner_access.h"
 #include "solver/reportexport.h"
+#include "support/file_size_cap.h"
 #include "support/recorder.h"
 #include "task_fixture.h"
 
@@ -115,15 +116,55 @@ TEST_F(WritePermissionTest, WritableFileInAClosedFolderIsWrittenInPlace)
         EXPECT_NE(written.find("A"), std::string::npos) << written;
         EXPECT_EQ(written.find("previous"), std::string::npos) << written;
         EXPECT_EQ(ModeOf(path), 0666u);
+    }
+}
 
-        // A full disk in place: told, and the task keeps its changes.
+// A write that fails in place keeps the previous content and says only
+// that the file could not be written, or says, naming the file, that the
+// previous content is lost; the task keeps its changes either way. A
+// file-size limit refuses the room reserved before the first byte goes
+// out; the injected full disk grants it and fails part-way.
+TEST_F(WritePermissionTest, InPlaceFailureKeepsThePreviousContentOrSaysItIsLost)
+{
+    const wxString path = Path("target");
+    const rlim_t cap = 32;
+    AsOwner owner;
+    for (const auto& writer : Writers()) {
+        SCOPED_TRACE(writer.first);
+        ::chmod(dir.fn_str(), 0755);
+        WriteBytes(path, "previous\n");
+        ASSERT_EQ(::chmod(dir.fn_str(), 0555), 0);
+        ASSERT_TRUE(writer.second(path));
+        ASSERT_GT(ReadBytes(path).size(), cap);
+        const std::string before = ReadBytes(path);
+
         MarkTaskChanged();
+        bool written;
+        {
+            MessageRecorder recorder;
+            {
+                FileSizeCap limit(cap);
+                ASSERT_TRUE(limit.IsOk());
+                written = writer.second(path);
+            }
+            EXPECT_FALSE(written);
+            ASSERT_EQ(recorder.messages.size(), 1u);
+            EXPECT_EQ(recorder.messages[0].message, wxT("Cannot write file!"));
+            EXPECT_EQ(ReadBytes(path), before);
+            EXPECT_TRUE(IsTaskChanged());
+        }
+
         SafeFileWriter::FailWritesAfter(3);
         MessageRecorder recorder;
-        EXPECT_FALSE(writer.second(path));
+        written = writer.second(path);
         SafeFileWriter::FailWritesAfter(-1);
+        EXPECT_FALSE(written);
         ASSERT_EQ(recorder.messages.size(), 1u);
-        EXPECT_EQ(recorder.messages[0].message, wxT("Cannot write file!"));
+        EXPECT_EQ(recorder.messages[0].message,
+                  wxT("The file '") + path +
+                      wxT("' could not be written completely; its previous content is lost."));
+        EXPECT_EQ(recorder.messages[0].caption, wxT("Message"));
+        EXPECT_EQ(ReadBytes(path), before.substr(0, 3));
         EXPECT_TRUE(IsTaskChanged());
     }
 }
