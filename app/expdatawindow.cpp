@@ -29,6 +29,14 @@ ExpDataTable& Table()
     return *wxGetApp().experiment;
 }
 
+// The table's hook for removed columns: the plots among the page's
+// siblings forget the curves of those columns.
+struct ForgetColumnsHook
+{
+    wxWindow* page;
+    void operator()() const { ForgetDeletedExperimentColumns(page->GetParent()); }
+};
+
 // The chosen name; empty when nothing is chosen.
 wxString ChosenName(const wxChoice* choice)
 {
@@ -116,10 +124,19 @@ ExpDataWindow::ExpDataWindow(wxWindow* parent, wxWindowID id, const wxPoint& pos
     Layout();
     m_weight = 1.0;
     InitDialog();
+    // However a column goes (Delete here, a reset, a deletion by code), the
+    // plots beside this page let go of its curves at once.
+    Table().columnsRemoved = ForgetColumnsHook{this};
 }
 
 ExpDataWindow::~ExpDataWindow()
 {
+    // Only this page's own hook: a newer page may have put its own.
+    if (wxGetApp().experiment) {
+        const ForgetColumnsHook* hook = Table().columnsRemoved.target<ForgetColumnsHook>();
+        if (hook && hook->page == this)
+            Table().columnsRemoved = nullptr;
+    }
     m_weightField->PopEventHandler(true);
 }
 
@@ -291,8 +308,6 @@ void ExpDataWindow::OnDelete(wxCommandEvent&)
         MarkTaskChanged();
         RefillChoice(wxGetApp().model->species);
     }
-    // Plots and their open legends let go of the deleted columns.
-    ForgetDeletedExperimentColumns(GetParent());
 }
 
 void ExpDataWindow::SetCellExcluded(int row, int col, bool excluded)

@@ -7,6 +7,7 @@
 
 #include "app/ids.h"
 #include "app/realcells.h"
+#include "app/realformat.h"
 #include "app/vamorapp.h"
 #include "model/cnumber.h"
 #include "model/modeldescr.h"
@@ -14,14 +15,91 @@
 
 namespace {
 
-// The usual width, or more where the system's font needs it to show the
-// widest number whole.
-int FitWidth(wxWindow* window, int width, const wxFont& font, const wxString& widest)
+// Pixels of a width beside its text. A cell loses 4 to the grid line, the
+// renderer's pixel on each side and the toolkit's text margin, and keeps 2
+// of air so that a sign stays clear of the column's left edge; a row label
+// loses its 2-pixel border on each side and keeps a pixel of air on each.
+const int TextMargins = 6;
+
+// At least `width`, and wide enough to show each shape whole in the font,
+// a '0' of the shape standing for the font's widest digit.
+int FitWidth(wxWindow* window, int width, const wxFont& font, const wxArrayString& shapes)
 {
     int w = 0, h = 0;
-    window->GetTextExtent(widest, &w, &h, nullptr, nullptr, &font);
-    return std::max(width, w + 6);
+    wxChar widest = wxT('0');
+    int widestWidth = 0;
+    for (wxChar d = wxT('0'); d <= wxT('9'); ++d) {
+        window->GetTextExtent(wxString(d), &w, &h, nullptr, nullptr, &font);
+        if (w > widestWidth) {
+            widestWidth = w;
+            widest = d;
+        }
+    }
+    for (wxString text : shapes) {
+        text.Replace(wxT("0"), wxString(widest));
+        window->GetTextExtent(text, &w, &h, nullptr, nullptr, &font);
+        width = std::max(width, w + TextMargins);
+    }
+    return width;
 }
+
+// The widest texts that a printf conversion gives a set of numbers.
+// Printing is monotone in the magnitude, so the largest magnitude has the
+// longest integer part and the highest exponent and the least non-zero one
+// the lowest exponent; zero and the values that are not finite print their
+// own way. Any negative number (-0 included) puts a sign before them all.
+class WidestTexts
+{
+public:
+    void Add(double v)
+    {
+        negative = negative || std::signbit(v);
+        const double a = std::fabs(v);
+        if (std::isnan(v))
+            nan = true;
+        else if (std::isinf(v))
+            inf = true;
+        else if (a == 0.0)
+            zero = true;
+        else {
+            largest = std::max(largest, a);
+            least = std::min(least, a);
+        }
+    }
+
+    wxArrayString Shapes(const wxString& format) const
+    {
+        std::vector<double> magnitudes;
+        if (largest > 0.0)
+            magnitudes.insert(magnitudes.end(), {largest, least});
+        if (zero)
+            magnitudes.push_back(0.0);
+        if (inf)
+            magnitudes.push_back(HUGE_VAL);
+        if (nan)
+            magnitudes.push_back(std::nan(""));
+        wxArrayString shapes;
+        for (double m : magnitudes) {
+            wxString text = FormatReal(m, format, 0);
+            for (wxString::iterator c = text.begin(); c != text.end(); ++c)
+                if (*c >= wxT('1') && *c <= wxT('9'))
+                    *c = wxT('0');
+            if (negative)
+                text.Prepend(wxT("-"));
+            if (shapes.Index(text) == wxNOT_FOUND)
+                shapes.Add(text);
+        }
+        return shapes;
+    }
+
+private:
+    bool negative = false;
+    bool zero = false;
+    bool inf = false;
+    bool nan = false;
+    double largest = 0.0;
+    double least = HUGE_VAL;
+};
 
 // Whether a and b print alike with `digits` after the point; into buffers
 // on the stack, since a dense solution asks it of every row.
@@ -121,12 +199,16 @@ double SolutionTable::GetValueAsDouble(int row, int col)
     return source < r.GetCount() ? r.values[source] : 0.0;
 }
 
+const char* SolutionTable::CellFormat(int col) const
+{
+    return GetColumnSource(col) == ColumnTemperature ? "%.2f" : "%.4e";
+}
+
 wxString SolutionTable::GetValue(int row, int col)
 {
     if (!IsInside(row, col))
         return wxString();
-    const char* format = GetColumnSource(col) == ColumnTemperature ? "%.2f" : "%.4e";
-    return FormatC(format, GetValueAsDouble(row, col));
+    return FormatReal(GetValueAsDouble(row, col), CellFormat(col), 0);
 }
 
 void SolutionTable::SetValue(int, int, const wxString&) {}
@@ -176,6 +258,30 @@ wxGridCellAttr* SolutionTable::GetAttr(int, int, wxGridCellAttr::wxAttrKind)
     return m_readOnly->Clone();
 }
 
+void SolutionTable::GetWidestTexts(std::vector<wxArrayString>& columns, wxArrayString& rowLabels) const
+{
+    std::vector<WidestTexts> cells(m_columns.size());
+    WidestTexts times;
+    if (m_solution) {
+        const SolutionRowArray& rows = m_solution->rows;
+        for (size_t r = 0; r < rows.GetCount(); ++r) {
+            const SolutionRow& row = rows[r];
+            times.Add(row.t);
+            for (size_t c = 0; c < m_columns.size(); ++c) {
+                const int source = m_columns[c];
+                cells[c].Add(source == ColumnTemperature ? row.T
+                             : source == ColumnIntensity ? row.I
+                             : source < row.GetCount()   ? row.values[source]
+                                                         : 0.0);
+            }
+        }
+    }
+    columns.clear();
+    for (size_t c = 0; c < m_columns.size(); ++c)
+        columns.push_back(cells[c].Shapes(CellFormat(static_cast<int>(c))));
+    rowLabels = times.Shapes(wxString::Format(wxT("%%.%de"), m_labelDigits));
+}
+
 wxBEGIN_EVENT_TABLE(SolutionWindow, wxWindow)
     EVT_SIZE(SolutionWindow::OnSize)
 wxEND_EVENT_TABLE()
@@ -191,12 +297,20 @@ SolutionWindow::SolutionWindow(wxWindow* parent, wxWindowID id, Solution* soluti
                         wxSUNKEN_BORDER | wxHSCROLL | wxVSCROLL, wxT("grid"));
     m_grid->SetTable(&m_table, false, wxGrid::wxGridSelectCells);
     RegisterRealCellTypes(m_grid);
-    m_grid->SetDefaultColSize(FitWidth(m_grid, 80, m_grid->GetDefaultCellFont(), wxT("-0.0000e-00")),
-                              true);
-    const wxString widestLabel =
-        wxT("-0.") + wxString(wxT('0'), static_cast<size_t>(m_table.GetLabelDigits())) +
-        wxT("e-00");
-    m_grid->SetRowLabelSize(FitWidth(m_grid, 76, m_grid->GetLabelFont(), widestLabel));
+    // The usual widths, or more where the texts shown need it in the grid's
+    // fonts: a negative value, an exponent of "+" (wider than "-" in many
+    // fonts) or of three digits must not lose a character.
+    m_grid->SetDefaultColSize(80, true);
+    std::vector<wxArrayString> cellTexts;
+    wxArrayString labelTexts;
+    m_table.GetWidestTexts(cellTexts, labelTexts);
+    const wxFont cellFont = m_grid->GetDefaultCellFont();
+    for (size_t c = 0; c < cellTexts.size(); ++c) {
+        const int width = FitWidth(m_grid, 80, cellFont, cellTexts[c]);
+        if (width != 80)
+            m_grid->SetColSize(static_cast<int>(c), width);
+    }
+    m_grid->SetRowLabelSize(FitWidth(m_grid, 76, m_grid->GetLabelFont(), labelTexts));
     m_grid->SetColLabelSize(24);
     m_grid->SetRowLabelAlignment(wxALIGN_CENTRE, wxALIGN_CENTRE);
     m_grid->EnableDragColMove(false);

@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include <wx/arrstr.h>
 #include <wx/grid.h>
 #include <wx/window.h>
 
@@ -46,9 +47,15 @@ public:
     // Digits after the point of the time labels ("%.<n>e"): 3, or as many
     // as neighbouring rows need to show different times.
     int GetLabelDigits() const { return m_labelDigits; }
+    // The widest texts that the cells of each column and the row labels
+    // show, as shapes with every digit written '0' (a digit's width is the
+    // font's business): the sign, the integer part and the exponents that
+    // occur. One pass over the rows.
+    void GetWidestTexts(std::vector<wxArrayString>& columns, wxArrayString& rowLabels) const;
 
 private:
     bool IsInside(int row, int col) const;
+    const char* CellFormat(int col) const;
 
     std::vector<int> m_columns;
     int m_labelDigits = 3;

@@ -238,6 +238,8 @@ bool ExpDataTable::RemoveColumns(size_t pos, size_t numCols, bool edit)
                                static_cast<int>(numCols));
         GetView()->ProcessTableMessage(msg);
     }
+    if (edit && columnsRemoved)
+        columnsRemoved();
     return true;
 }
 
@@ -276,6 +278,7 @@ void ExpDataTable::Reset()
     if (GetView())
         GetView()->ClearSelection();
     // Like the other task objects' resets, not an edit of the task.
+    const bool hadColumns = columnCount > 1;
     RemoveColumns(0, 0, false);
     // Also forget names given to columns that were never appended, and
     // values in columns that are not in use (a refused section can leave
@@ -288,6 +291,8 @@ void ExpDataTable::Reset()
     columnCount = 1;
     pendingColumns = 0;
     autoWeighting = false;
+    if (hadColumns && columnsRemoved)
+        columnsRemoved();
 }
 
 int ExpDataTable::CountRows() const

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include <wx/arrstr.h>
@@ -128,6 +129,9 @@ public:
     ExpDataColInfo columns[ExpMaxDataColumns];  // grid column c uses columns[c - 1]
     std::vector<ExpDataRec> rows;               // fixed length
     wxGridCellAttr* cellAttr = nullptr;
+    // Called after data columns were removed (deleted, or the table reset),
+    // so that what shows them, the plots, can let them go at once.
+    std::function<void()> columnsRemoved;
 
 private:
     int RowCount() const { return static_cast<int>(rows.size()); }
@@ -140,7 +144,8 @@ private:
     // Raises the column count to `count` (from a file), telling the view.
     void GrowColumns(int count);
     void SendColsAppended(int count);
-    // DeleteCols; `edit` false for a reset, which is no change of the task.
+    // DeleteCols; `edit` false for a reset, which is no change of the task
+    // and tells columnsRemoved itself once it is done.
     bool RemoveColumns(size_t pos, size_t numCols, bool edit);
 
     // Readers of the task-file section. Each returns -1 when the section has

@@ -8,7 +8,6 @@
 #include <wx/intl.h>
 
 #include "plot/axisticks.h"
-#include "plot/legend.h"
 #include "plot/plotwindow.h"
 
 namespace {
@@ -132,24 +131,30 @@ void PlotWindow::SpaceManualLabels(AxisScale& scale, const AxisWindow& window)
 void PlotWindow::ComputeRanges()
 {
     // A manual axis whose span is still 0 has never been set: automatic.
-    if (xAuto || xWindow.span == 0.0) {
-        xUsable = AutoAxis(xScale, xWindow, abscissa == -1 ? -2 : abscissa, xRangeSet, abscissa != -1, 16);
-    } else {
+    const bool xManual = !xAuto && xWindow.span != 0.0;
+    const bool yManual = !yAuto && yWindow.span != 0.0;
+    if (xManual)
         xUsable = true;
-        SpaceManualLabels(xScale, xWindow);
-    }
-    if (yAuto || yWindow.span == 0.0) {
-        yUsable = AutoAxis(yScale, yWindow, yColumn, yRangeSet, true, 12);
-    } else {
+    else
+        xUsable = AutoAxis(xScale, xWindow, abscissa == -1 ? -2 : abscissa, xRangeSet, abscissa != -1, 16);
+    if (yManual)
         yUsable = true;
-        SpaceManualLabels(yScale, yWindow);
-    }
+    else
+        yUsable = AutoAxis(yScale, yWindow, yColumn, yRangeSet, true, 12);
     if (xScale.IsLog())
         xWindow.SetDecades();
     if (yScale.IsLog())
         yWindow.SetDecades();
     xUsable = xUsable && xWindow.IsUsable(xScale.IsLog());
     yUsable = yUsable && yWindow.IsUsable(yScale.IsLog());
+    // The user's manual scale stays as it was given; only the ticks drawn
+    // at this size are spaced.
+    xShown = xScale;
+    yShown = yScale;
+    if (xManual)
+        SpaceManualLabels(xShown, xWindow);
+    if (yManual)
+        SpaceManualLabels(yShown, yWindow);
 }
 
 // ---------------------------------------------------------------- paint
@@ -183,25 +188,22 @@ void PlotWindow::Render(wxDC& dc, const wxSize& clientSize)
     plotArea.Deflate(1, 1);
 
     if (!dataSets.IsEmpty()) {
-        // Columns deleted since the last paint leave the plot and its legend.
-        if (DropDeletedColumns())
-            UpdateLegend(this);
-        ComputeRanges();
         const bool main = gridLines == PlotFormat::GridMain || gridLines == PlotFormat::GridAll;
         const bool all = gridLines == PlotFormat::GridAll;
         for (AxisScale* s : {&xScale, &yScale})
             s->flags = (s->flags & ~(AxisMainGrid | AxisMinorGrid)) | (main ? AxisMainGrid : 0) |
                        (all ? AxisMinorGrid : 0);
+        ComputeRanges();
         // An axis that cannot map values (nothing to show on it) is left
         // out, and so are the curves, which need both.
         if (xUsable)
-            DrawAxis(dc, xScale);
+            DrawAxis(dc, xShown);
         if (yUsable)
-            DrawAxis(dc, yScale);
+            DrawAxis(dc, yShown);
         if (xUsable)
-            DrawGridLines(dc, xScale);
+            DrawGridLines(dc, xShown);
         if (yUsable)
-            DrawGridLines(dc, yScale);
+            DrawGridLines(dc, yShown);
         if (xUsable && yUsable && plotArea.width > 0 && plotArea.height > 0) {
             dc.SetClippingRegion(plotArea);
             for (const PlotData* d : dataSets) {

@@ -75,6 +75,8 @@ PlotWindow::PlotWindow(wxWindow* parent, wxWindowID id, PlotData* first, const w
       plotNumber(++plotCounter),
       xScale(0),
       yScale(AxisVertical),
+      xShown(0),
+      yShown(AxisVertical),
       background(247, 247, 247, 255),
       axisColour(0, 0, 0, 255),
       gridColour(212, 212, 255, 255),
@@ -191,7 +193,7 @@ bool IsDataColumn(const ExpDataTable& table, const wxString& name)
 
 }  // namespace
 
-bool PlotWindow::DropDeletedColumns()
+bool PlotWindow::ForgetDeletedColumns()
 {
     bool dropped = false;
     for (PlotData* d : dataSets) {
@@ -203,20 +205,13 @@ bool PlotWindow::DropDeletedColumns()
                 dropped = true;
             }
     }
-    if (dropped) {
-        // The curve list still holds the names the ordinals point at.
-        const wxString abscissaName = curveList.GetVisibleName(abscissa);
-        const wxString yColumnName = curveList.GetVisibleName(yColumn);
-        UpdateCurveList();
-        RemapOrdinals(abscissaName, yColumnName);
-    }
-    return dropped;
-}
-
-bool PlotWindow::ForgetDeletedColumns()
-{
-    if (!DropDeletedColumns())
+    if (!dropped)
         return false;
+    // The curve list still holds the names the ordinals point at.
+    const wxString abscissaName = curveList.GetVisibleName(abscissa);
+    const wxString yColumnName = curveList.GetVisibleName(yColumn);
+    UpdateCurveList();
+    RemapOrdinals(abscissaName, yColumnName);
     Refresh(false);
     UpdateLegend(this);
     return true;

@@ -133,8 +133,14 @@ public:
     bool yAuto = true;
     int yColumn = -1;
     int yRangeSet = -1;
+    // The user's ticks on a manual axis, the automatic ones otherwise: what
+    // the plot format reads and writes.
     AxisScale xScale;
     AxisScale yScale;
+    // The ticks the last paint drew: the scales above, except that a manual
+    // step too fine for the plot area gives way to the automatic one there.
+    AxisScale xShown;
+    AxisScale yShown;
     int gridLines = PlotFormat::GridAll;
     wxColour background;
     wxColour axisColour;
@@ -159,7 +165,8 @@ private:
     // A manual linear step whose labels would stand closer than a label's
     // height (up) or its width and a gap (across) gives way to the
     // automatic step, keeping the minor count, as a step of too many
-    // intervals does.
+    // intervals does. Applied to the ticks drawn, never to the user's
+    // scale: a larger window shows the user's step again.
     void SpaceManualLabels(AxisScale& scale, const AxisWindow& window);
     void DrawAxis(wxDC& dc, const AxisScale& scale);
     void DrawLinearAxis(wxDC& dc, const AxisScale& scale);
@@ -186,8 +193,6 @@ private:
     // Keeps the abscissa and Y column on their names when the visible
     // ordinals shift.
     void RemapOrdinals(const wxString& abscissaName, const wxString& yColumnName);
-    // ForgetDeletedColumns without the repaint.
-    bool DropDeletedColumns();
 
     wxFont labelFont;
     int raise = 0;  // how far exponents stand above their base text

@@ -310,11 +310,15 @@ TEST_F(PlotMenuTest, DeletedExperimentColumnsLeaveLegendAndCurvesTable)
     EXPECT_EQ(table.GetRowLabelValue(2), "");
     EXPECT_TRUE(SaveScreenshot(dialog, "legend-deleted-column.png"));
 
-    // Deleted by any other way, the column leaves at the plot's next paint.
+    // Deleted by any other way, the column leaves at once, before a paint.
     app().experiment->DeleteCols(2, 1);
-    Render(plot);
     ASSERT_EQ(experiment->GetCurveCount(), 1);
     EXPECT_EQ(legend->ShownCounts(), (std::vector<int>{2, 1}));
     EXPECT_EQ(plot->yColumn, -1);  // every column again
     EXPECT_FALSE(plot->ForgetDeletedColumns());
+
+    // A reset of the table takes the last one.
+    app().experiment->Reset();
+    EXPECT_EQ(experiment->GetCurveCount(), 0);
+    EXPECT_EQ(legend->ShownCounts(), (std::vector<int>{2, 0}));
 }

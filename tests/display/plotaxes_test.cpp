@@ -39,10 +39,22 @@ protected:
         return ink;
     }
 
+    // Dark pixels of label text below the X axis, within `reach` of column x.
+    static int XLabelInk(const PlotWindow* plot, const wxImage& image, int x, int reach)
+    {
+        const int y0 = plot->plotArea.GetBottom() + 1 + 9;
+        int ink = 0;
+        for (int y = y0; y < y0 + plot->textCell.y && y < image.GetHeight(); ++y)
+            for (int px = std::max(x - reach, 0); px <= x + reach && px < image.GetWidth(); ++px)
+                if (Near(image, px, y, Black, 0, 200))
+                    ++ink;
+        return ink;
+    }
+
     // Every major tick of the Y axis has label text beside it.
     static void ExpectYLabels(const PlotWindow* plot, const wxImage& image, const char* what)
     {
-        const std::vector<MajorTick> ticks = MajorTicks(plot->yScale);
+        const std::vector<MajorTick> ticks = MajorTicks(plot->yShown);
         EXPECT_GE(ticks.size(), 2u) << what;
         const int half = plot->textCell.y / 2;
         for (const MajorTick& t : ticks) {
@@ -108,35 +120,80 @@ TEST_F(PlotAxesTest, TooFineAManualStepFallsBackToReadableLabels)
     // Steps of 1 leave room enough: 11 labels up, 11 across.
     plot->SetFormat(ManualFormat(plot, 0, 10, 1, 0, 10, 1));
     Render(plot, size);
-    EXPECT_EQ(plot->xScale.step, 1);
-    EXPECT_EQ(plot->yScale.step, 1);
+    EXPECT_EQ(plot->xShown.step, 1);
+    EXPECT_EQ(plot->yShown.step, 1);
 
     // Steps of 0.1 would print 101 labels on top of each other: both axes
-    // take the automatic step of 0 .. 10, 2 (hand-scored: 1.25 up with two
-    // minor intervals, 1.875 across with four), keeping the minor count.
+    // are drawn with the automatic step of 0 .. 10, 2 (hand-scored: 1.25
+    // up with two minor intervals, 1.875 across with four), keeping the
+    // minor count.
     PlotFormat f = ManualFormat(plot, 0, 10, 0.1, 0, 10, 0.1);
     f.yMinorTicks = 1;
     plot->SetFormat(f);
     EXPECT_EQ(plot->yScale.intervals, 100);  // still within the cap
     const wxImage image = Render(plot, size);
     SaveUnderBuild(image, "plot-fine-step.png");
-    EXPECT_EQ(plot->yScale.step, 2);
-    EXPECT_EQ(plot->yScale.intervals, 5);
-    EXPECT_EQ(plot->yScale.minor, 2);
-    EXPECT_EQ(plot->xScale.step, 2);
-    EXPECT_EQ(plot->xScale.intervals, 5);
+    EXPECT_EQ(plot->yShown.step, 2);
+    EXPECT_EQ(plot->yShown.intervals, 5);
+    EXPECT_EQ(plot->yShown.minor, 2);
+    EXPECT_EQ(plot->xShown.step, 2);
+    EXPECT_EQ(plot->xShown.intervals, 5);
     // Labels stand at least a text height apart, each beside its tick.
     EXPECT_GE(plot->YToPixel(0) - plot->YToPixel(2), plot->textCell.y);
-    const std::vector<MajorTick> ticks = MajorTicks(plot->yScale);
+    const std::vector<MajorTick> ticks = MajorTicks(plot->yShown);
     const int half = plot->textCell.y / 2;
     for (const MajorTick& t : ticks) {
         const int py = plot->YToPixel(t.value);
         EXPECT_GT(YLabelInk(plot, image, py - half, py + half), 10) << t.value;
     }
-    // The dialog reads the step in use.
+    // The dialog reads the user's step, not the one drawn: the format is
+    // unchanged by the paint.
     PlotFormat back;
     plot->GetFormat(back);
-    EXPECT_EQ(back.yLabelStep, 2);
+    EXPECT_EQ(back.yLabelStep, 0.1);
+    EXPECT_EQ(back.xLabelStep, 0.1);
+    EXPECT_EQ(back.yMinorTicks, 1);
+    EXPECT_TRUE(plot->IsSameFormat(f));
+}
+
+TEST_F(PlotAxesTest, AManualStepOutlivesASmallWindow)
+{
+    Solution* s = AddSolution({"A"}, Times(0, 10, 20), [](int, double t) { return t; });
+    PlotWindow* plot = NewPlot(new PlotData(s));
+    const PlotFormat manual = ManualFormat(plot, 0, 10, 1, 0, 10, 1);
+    plot->SetFormat(manual);
+    auto expectUserSteps = [&](const char* when) {
+        PlotFormat back;
+        plot->GetFormat(back);
+        EXPECT_EQ(back.xLabelStep, 1) << when;
+        EXPECT_EQ(back.yLabelStep, 1) << when;
+        EXPECT_EQ(back.xMin, 0) << when;
+        EXPECT_EQ(back.xMax, 10) << when;
+        EXPECT_TRUE(plot->IsSameFormat(manual)) << when;
+    };
+
+    // A small window draws coarser labels...
+    SaveUnderBuild(Render(plot, wxSize(250, 150)), "plot-manual-step-small.png");
+    EXPECT_EQ(plot->xShown.step, 2);
+    EXPECT_GT(plot->yShown.step, 1);
+    expectUserSteps("after the small paint");
+
+    // ... and a large one the user's labels 0, 1, ..., 10 again.
+    const wxImage image = Render(plot);
+    SaveUnderBuild(image, "plot-manual-step-large.png");
+    expectUserSteps("after the large paint");
+    for (const AxisScale* scale : {&plot->xShown, &plot->yShown}) {
+        const wxString format = LinearLabelFormat(*scale);
+        wxArrayString labels;
+        for (const MajorTick& t : MajorTicks(*scale))
+            labels.Add(LinearLabelText(t.label, format));
+        ASSERT_EQ(labels.GetCount(), 11u);
+        for (int i = 0; i <= 10; ++i)
+            EXPECT_EQ(labels[size_t(i)], wxString::Format("%d", i));
+    }
+    for (int v = 0; v <= 10; ++v)
+        EXPECT_GT(XLabelInk(plot, image, plot->XToPixel(v), plot->textCell.x / 2), 5) << "X label " << v;
+    ExpectYLabels(plot, image, "large");
 }
 
 TEST_F(PlotAxesTest, LargeValuesWithASmallStepReadDifferently)
@@ -146,10 +203,10 @@ TEST_F(PlotAxesTest, LargeValuesWithASmallStepReadDifferently)
     plot->SetFormat(ManualFormat(plot, 1e6, 1e6 + 10, 2, 0, 10, 2));
     const wxImage image = Render(plot, wxSize(653, 440));
     SaveUnderBuild(image, "plot-large-values.png");
-    EXPECT_EQ(plot->xScale.step, 2);
-    const wxString format = LinearLabelFormat(plot->xScale);
+    EXPECT_EQ(plot->xShown.step, 2);
+    const wxString format = LinearLabelFormat(plot->xShown);
     wxArrayString labels;
-    for (const MajorTick& t : MajorTicks(plot->xScale))
+    for (const MajorTick& t : MajorTicks(plot->xShown))
         labels.Add(LinearLabelText(t.label, format));
     ASSERT_EQ(labels.GetCount(), 6u);
     EXPECT_EQ(labels[0], "1000000");

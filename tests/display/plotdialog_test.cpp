@@ -323,6 +323,35 @@ TEST_F(PlotFormatDialogTest, ApplyShowsTheValuesInUse)
     });
 }
 
+// Un-maximising the window once must not lose the user's step: the small
+// plot draws coarser labels, and the large one the user's again.
+TEST_F(PlotFormatDialogTest, AManualStepSurvivesASmallWindow)
+{
+    PlotWindow* plot = AddPlotPage({new PlotData(Decay())});
+    Settle();
+    Format([&](PlotDialog& d) {
+        Choose(d, IdXScaling, 1);
+        Type(d, IdXMin, "0");
+        Type(d, IdXMax, "10");
+        Type(d, IdXLabelStep, "1");
+        return TryOK(d);
+    });
+    const wxSize large = Frame()->GetSize();
+    Frame()->SetSize(wxSize(360, 300));
+    Settle();
+    ASSERT_LT(plot->GetClientSize().x, 400);
+    EXPECT_GT(plot->xShown.step, 1);
+    Frame()->SetSize(large);
+    Settle();
+    EXPECT_EQ(plot->xShown.step, 1);
+    EXPECT_EQ(plot->xShown.intervals, 10);
+    EXPECT_TRUE(SaveScreenshot(Frame(), "plot-manual-step-window.png"));
+    Format([&](PlotDialog& d) {
+        EXPECT_EQ(Text(d, IdXLabelStep), "1");
+        return EndWithCancel(d);
+    });
+}
+
 TEST_F(PlotFormatDialogTest, ScalingEnablesItsControls)
 {
     AddPlotPage({new PlotData(Decay())});

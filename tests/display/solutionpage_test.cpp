@@ -9,6 +9,7 @@
 #include <wx/uiaction.h>
 
 #include "app/ids.h"
+#include "app/realcells.h"
 #include "app/solutionwindow.h"
 #include "app_session.h"
 #include "model/modeldescr.h"
@@ -223,5 +224,69 @@ TEST_F(SolutionPageTest, TimeLabelsOfNeighbouringRowsDiffer)
     g->GetTextExtent(wxT("1.0005e+03"), &w, &h, nullptr, nullptr, &font);
     EXPECT_LT(w, g->GetRowLabelSize());
     EXPECT_TRUE(SaveScreenshot(session.Frame(), wxT("page-solution-dense-times.png")));
+    EXPECT_TRUE(book->CloseCurrentPage());
+}
+
+// Negative values and times, exponents of "+" (wider than "-" in many
+// fonts) and of three digits: every cell and every row label shows its
+// text whole, in the grid's own fonts, within what the toolkit leaves of
+// the width (cells: the grid line, the renderer's pixel and the text margin
+// on each side; row labels: a 2-pixel border on each side).
+TEST_F(SolutionPageTest, NegativeNumbersAndLongExponentsShowWhole)
+{
+    NameList species;
+    species.Add(wxT("A"), SpeciesVaries);
+    species.Add(wxT("C"), SpeciesVaries);
+    Solution* s = new Solution(species, Solution::FlagTemperature | Solution::FlagIntensity);
+    struct Row
+    {
+        double t, T, I, a, c;
+    };
+    const Row rows[] = {
+        {-7.0, 298.15, 2.0, -1.0138, 0.5},
+        {-1e-5, -12345.67, 1e-120, -3.7e12, 1e150},
+        {0.0, 298.15, 2.0, -0.0, 1e-120},
+        {2.5e101, 298.15, -3.7e12, 4.5e-7, -8.8888e-300},
+    };
+    for (const Row& r : rows) {
+        const double values[] = {r.a, r.c};
+        ASSERT_TRUE(s->AddFirstRow(r.t, r.T, r.I, values));
+    }
+    session.app->AddSolution(s);
+    PageManager* book = session.Notebook();
+    SolutionWindow* page = new SolutionWindow(book, wxID_ANY, s, wxDefaultPosition, wxDefaultSize);
+    ASSERT_TRUE(book->AddPage(page, PageSolution, true));
+    wxGrid* grid = page->GetGrid();
+    ASSERT_EQ(grid->GetNumberCols(), 4);
+
+    const wxFont cellFont = grid->GetDefaultCellFont();
+    const wxFont labelFont = grid->GetLabelFont();
+    auto width = [grid](const wxString& text, const wxFont& font) {
+        int w = 0, h = 0;
+        grid->GetTextExtent(text, &w, &h, nullptr, nullptr, &font);
+        return w;
+    };
+    for (int row = 0; row < grid->GetNumberRows(); ++row) {
+        const wxString label = grid->GetRowLabelValue(row);
+        EXPECT_LE(width(label, labelFont) + 4, grid->GetRowLabelSize()) << label;
+        for (int col = 0; col < grid->GetNumberCols(); ++col) {
+            // The text the cell's renderer draws.
+            wxGridCellRenderer* renderer = grid->GetCellRenderer(row, col);
+            wxGridCellRealRenderer* real = dynamic_cast<wxGridCellRealRenderer*>(renderer);
+            ASSERT_NE(real, nullptr);
+            const wxString text = real->GetString(*grid, row, col);
+            renderer->DecRef();
+            EXPECT_LE(width(text, cellFont) + 5, grid->GetColSize(col))
+                << text << " in column " << grid->GetColLabelValue(col);
+        }
+    }
+    EXPECT_EQ(grid->GetCellValue(0, 2), wxT("-1.0138e+00"));
+    EXPECT_EQ(grid->GetCellValue(2, 2), wxT("-0.0000e+00"));
+    EXPECT_EQ(grid->GetCellValue(3, 3), wxT("-8.8888e-300"));
+    EXPECT_EQ(grid->GetRowLabelValue(0), wxT("-7.000e+00"));
+    // The names stay the column labels.
+    EXPECT_EQ(grid->GetColLabelValue(2), wxT("A"));
+    EXPECT_EQ(grid->GetColLabelValue(3), wxT("C"));
+    EXPECT_TRUE(SaveScreenshot(session.Frame(), wxT("page-solution-negative.png")));
     EXPECT_TRUE(book->CloseCurrentPage());
 }

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <utility>
+#include <vector>
 
 #include "model/expdata.h"
 #include "model/taskmark.h"
@@ -234,6 +236,29 @@ TEST(ExpDataTable, DeleteColsMovesInfosAndCells)
     EXPECT_TRUE(t.DeleteCols(0, 0));
     EXPECT_EQ(t.rows[0].time.flags, 0u);
     EXPECT_TRUE(t.modified);
+}
+
+// What shows the columns hears of every removal once the table is whole
+// again, and of nothing else.
+TEST(ExpDataTable, TellsWhenColumnsGo)
+{
+    ExpDataTable t(3);
+    AddColumns(t, {"A", "B", "C"});
+    t.AddColumnName("pending");
+    // {columns, pending names} as the hook sees the table.
+    typedef std::vector<std::pair<int, int>> Heard;
+    Heard heard;
+    t.columnsRemoved = [&] { heard.emplace_back(t.GetNumberCols(), t.pendingColumns); };
+
+    EXPECT_FALSE(t.DeleteCols(4, 1));
+    EXPECT_TRUE(t.DeleteCols(2, 1));
+    EXPECT_EQ(heard, (Heard{{3, 1}}));
+    t.Reset();
+    EXPECT_EQ(heard, (Heard{{3, 1}, {1, 0}}));
+    // Nothing left to remove: silence.
+    EXPECT_TRUE(t.DeleteCols(0, 0));
+    t.Reset();
+    EXPECT_EQ(heard.size(), 2u);
 }
 
 TEST(ExpDataTable, ExclusionHidingAndSavedSettings)
