@@ -19,27 +19,37 @@
 namespace {
 
 const double RelativeTolerance = 1e-9;
-IntegratorSettings FitSettings(double absTol)
+IntegratorSettings FitSettings(const double* absTol)
 {
     IntegratorSettings s;
     s.rtol = RelativeTolerance;
-    s.atol = absTol;
+    s.atolVector = absTol;
     s.maxSteps = FitMaxSteps;
     return s;
 }
 
-// The largest magnitude of the initial concentrations and the fitted
-// experimental values: the scale of the integrators' absolute tolerance.
-double LargestConcentration(const SolverModel& m, const FitData& d)
+// How far the retries for consistent initial values may loosen the
+// tolerance of a species the chemist gave a value or a measurement for:
+// to 1e-8 of its size, still far below anything a fit resolves.
+const double GivenSpeciesMaxLoosening = 1e6;
+
+// The larger of size and the finite magnitude of v.
+double LargerFinite(double size, double v)
 {
-    double largest = 0;
-    for (int s = 0; s < m.speciesCount; ++s)
-        largest = std::max(largest, std::fabs(m.variables[ExprVarSpecies + s]));
+    return std::isfinite(v) ? std::max(size, std::fabs(v)) : size;
+}
+
+// The largest finite magnitude of species s's initial value (in the
+// record's variables) and its fitted values; 0 when it has none.
+double SpeciesSize(const SolverModel& m, const FitData& d, int s)
+{
+    double size = LargerFinite(0, m.variables[ExprVarSpecies + s]);
     for (int j = 0; j < d.curveCount; ++j)
-        for (int k = 0; k < d.pointCount; ++k)
-            if (IsFitPoint(d.flags[j][k]))
-                largest = std::max(largest, std::fabs(d.values[j][k]));
-    return largest;
+        if (d.speciesIndex[j] == s)
+            for (int k = 0; k < d.pointCount; ++k)
+                if (IsFitPoint(d.flags[j][k]))
+                    size = LargerFinite(size, d.values[j][k]);
+    return size;
 }
 
 // Towards this time after the start IDA looks for consistent initial
@@ -57,16 +67,18 @@ struct Context
     double initialTime = 0;
     bool firstAtStart = false; // the first experimental time is the start time
     double icTime = 0;         // where IDA aims its initial-condition search
-    double absTol = 0;         // the integrators' absolute tolerance
 
     // One block: the N initial species values, the calculated values of
-    // every curve, then the integrator's start vectors (K values each).
+    // every curve, then the integrator's start vectors and its absolute
+    // tolerances with their ceilings (K values each).
     double* buffer = nullptr;
     double* initial = nullptr;
     double* calculated[ExpMaxDataColumns] = {};
     double* y0 = nullptr;
     double* yp0 = nullptr;
     double* id = nullptr;
+    double* absTol = nullptr;
+    double* absTolCeiling = nullptr;
 
     FitStats stats;
 };
@@ -207,6 +219,29 @@ void ReportPrintf(FILE* report, const char* format, ...)
     uselocale(old);
 }
 
+void FitAbsTolerances(const SolverModel& record, const FitData& data, double* atol,
+                      double* ceiling)
+{
+    const int K = record.integratedCount;
+    // A species that has no size of its own is held at least as tightly as
+    // the smallest species that has one.
+    double smallest = 0;
+    auto consider = [&](int s) {
+        const double size = SpeciesSize(record, data, s);
+        if (size > 0 && (smallest == 0 || size < smallest))
+            smallest = size;
+    };
+    for (int u = 0; u < K; ++u)
+        consider(record.speciesOfSlot[u]);
+    for (int j = 0; j < data.curveCount; ++j)
+        consider(data.speciesIndex[j]);
+    for (int u = 0; u < K; ++u) {
+        const double size = SpeciesSize(record, data, record.speciesOfSlot[u]);
+        atol[u] = ConcentrationAbsTolerance(size > 0 ? size : smallest);
+        ceiling[u] = size > 0 ? atol[u] * GivenSpeciesMaxLoosening : HUGE_VAL;
+    }
+}
+
 const char* FitParameterName(const SolverModel& record, const VariedConst& varied)
 {
     const RateParam& p = record.rateParams[size_t(varied.reaction)];
@@ -264,7 +299,7 @@ bool FitContext::Init(int useIDA, SolverModel* record, const FitData* data,
     const size_t K = size_t(record->integratedCount);
     const size_t points = size_t(data->pointCount);
     g.buffer = static_cast<double*>(
-        std::malloc(sizeof(double) * (N + size_t(data->curveCount) * points + 3 * K)));
+        std::malloc(sizeof(double) * (N + size_t(data->curveCount) * points + 5 * K)));
     if (!g.buffer)
         return false;
     g.useIDA = useIDA;
@@ -283,6 +318,8 @@ bool FitContext::Init(int useIDA, SolverModel* record, const FitData* data,
     g.y0 = next;
     g.yp0 = g.y0 + K;
     g.id = g.yp0 + K;
+    g.absTol = g.id + K;
+    g.absTolCeiling = g.absTol + K;
 
     const double t0 = g.initialTime;
     g.firstAtStart = points > 0 && AtStart(data->times[0], t0);
@@ -296,7 +333,10 @@ bool FitContext::Init(int useIDA, SolverModel* record, const FitData* data,
     GatherInitialState();
     for (size_t u = 0; u < K; ++u)
         g.id[u] = record->steadyFlags[u] ? 0.0 : 1.0;
-    g.absTol = ConcentrationAbsTolerance(LargestConcentration(*record, *data));
+    // Each component on its own scale: a trace species beside a bath gas
+    // 1e12 times its size must not be integrated to the bath gas's
+    // precision. Every tolerance follows the unit of concentration.
+    FitAbsTolerances(*record, *data, g.absTol, g.absTolCeiling);
     const IntegratorSettings settings = FitSettings(g.absTol);
     int r;
     if (useIDA) {
@@ -346,7 +386,7 @@ bool FitSolveIDA()
     const double t0 = g.initialTime;
     // Every evaluation starts from the normal tolerance, so that it does not
     // depend on the evaluations before it.
-    if (g_ida.ConsistentStart(t0, g.y0, g.yp0, g.absTol, g.icTime) != 0)
+    if (g_ida.ConsistentStart(t0, g.y0, g.yp0, g.absTol, g.absTolCeiling, g.icTime) != 0)
         return false;
     g_ida.FetchConsistentIC();
     ModelSetState(t0, g_ida.State(), g.record);

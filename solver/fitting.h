@@ -69,6 +69,19 @@ bool SortFitPoints(FitData& data);
 // The first experimental time that lies before the start time t0, or null.
 const double* FitPointsBeforeStart(const FitData& data, double t0);
 
+// The absolute tolerances of the fitting solves, one per integrated
+// component in slot order, from the record's current species values (the
+// initial state) and the fitted points of the data. A species that has a
+// nonzero initial value or fitted value gets 1e-14 times the largest
+// magnitude of them; one with neither (a product, an intermediate, a steady
+// species that starts at zero and is not measured) gets 1e-14 times the
+// smallest such size among the integrated and the measured species, or
+// 1e-14 when there is none. Non-finite values are passed over. ceiling[u]
+// is what the IDA retries may loosen component u to: a million times its
+// tolerance for a species with a size of its own, no limit for the others.
+void FitAbsTolerances(const SolverModel& record, const FitData& data, double* atol,
+                      double* ceiling);
+
 // The name of a varied parameter in the report: "k" when its reaction's Ea
 // and n are both zero in the record, else "A", "Ea" or "n" by kind.
 const char* FitParameterName(const SolverModel& record, const VariedConst& varied);

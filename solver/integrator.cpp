@@ -1,7 +1,7 @@
 #include "solver/integrator.h"
 
+#include <algorithm>
 #include <cmath>
-
 #include <cstring>
 
 #include <sunlinsol/sunlinsol_dense.h>
@@ -20,7 +20,10 @@ const double IcRetryLastFactor = 1e7;
 
 double ConcentrationAbsTolerance(double largest)
 {
-    return 1e-14 * (largest > 0 && std::isfinite(largest) ? largest : 1.0);
+    const double scaled = 1e-14 * largest;
+    // A scale that is not finite, or so small that the product underflows,
+    // must not give a zero or invalid tolerance.
+    return scaled > 0 && std::isfinite(scaled) ? scaled : 1e-14;
 }
 
 // ---- shared objects ----
@@ -144,7 +147,7 @@ int DaeIntegrator::Init(IDAResFn residual, IDALsJacFn jac, void* userData, int n
                         const IntegratorSettings& s)
 {
     Free();
-    N_Vector id = nullptr, atol = nullptr;
+    N_Vector id = nullptr;
     if (Create(n)) {
         yy = AddVector(n, yy0);
         yp = AddVector(n, yp0);
@@ -188,34 +191,53 @@ int DaeIntegrator::ReInit(double t0, const double* yy0, const double* yp0)
     return IDAReInit(memory, t0, yy, yp);
 }
 
-int DaeIntegrator::Restart(double t0, const double* yy0, const double* yp0, double absTol)
-{
-    int r = ReInit(t0, yy0, yp0);
-    if (r == IDA_SUCCESS)
-        r = IDASStolerances(memory, rtol, absTol);
-    return r;
-}
-
 int DaeIntegrator::CalcIC(double t1)
 {
     return IDACalcIC(memory, IDA_YA_YDP_INIT, t1);
 }
 
-int DaeIntegrator::ConsistentStart(double t0, const double* yy0, const double* yp0,
-                                   double absTol, double t1)
+template <class SetTolerance>
+int DaeIntegrator::SearchConsistentStart(double t0, const double* yy0, const double* yp0,
+                                         double t1, SetTolerance setTolerance)
 {
-    int r = Restart(t0, yy0, yp0, absTol);
-    if (r == IDA_SUCCESS)
-        r = CalcIC(t1);
+    auto attempt = [&](double factor) {
+        int r = ReInit(t0, yy0, yp0);
+        if (r == IDA_SUCCESS)
+            r = setTolerance(factor);
+        if (r == IDA_SUCCESS)
+            r = CalcIC(t1);
+        return r;
+    };
+    int r = attempt(1.0);
     if (r != IDA_FIRST_RES_FAIL && r != IDA_LINESEARCH_FAIL && r != IDA_NO_RECOVERY)
         return r;
     for (double factor = IcRetryFirstFactor; r != IDA_SUCCESS && factor <= IcRetryLastFactor;
-         factor *= 10.0) {
-        r = Restart(t0, yy0, yp0, absTol * factor);
-        if (r == IDA_SUCCESS)
-            r = CalcIC(t1);
-    }
+         factor *= 10.0)
+        r = attempt(factor);
     return r;
+}
+
+int DaeIntegrator::ConsistentStart(double t0, const double* yy0, const double* yp0,
+                                   double absTol, double t1)
+{
+    return SearchConsistentStart(t0, yy0, yp0, t1, [&](double factor) {
+        return IDASStolerances(memory, rtol, absTol * factor);
+    });
+}
+
+int DaeIntegrator::ConsistentStart(double t0, const double* yy0, const double* yp0,
+                                   const double* absTol, const double* ceiling, double t1)
+{
+    if (!atol)
+        return IDA_ILL_INPUT;
+    double* tol = N_VGetArrayPointer(atol);
+    return SearchConsistentStart(t0, yy0, yp0, t1, [&](double factor) {
+        for (int u = 0; u < size; ++u)
+            tol[u] = ceiling ? std::min(absTol[u] * factor, ceiling[u]) : absTol[u] * factor;
+        // IDA copies the values into a vector of its own, made by the first
+        // call (at Init): nothing is allocated here.
+        return IDASVtolerances(memory, rtol, atol);
+    });
 }
 
 int DaeIntegrator::FetchConsistentIC()
@@ -245,7 +267,7 @@ void DaeIntegrator::Free()
     if (memory)
         IDAFree(&memory);
     memory = nullptr;
-    yy = yp = nullptr;
+    yy = yp = atol = nullptr;
     size = 0;
     rtol = 0;
     Release();

@@ -25,10 +25,11 @@ struct IntegratorSettings
 };
 
 // An absolute tolerance on the scale of the task's concentrations, 1e-14
-// times the largest of them (1 when that is 0 or not finite): far below any
-// concentration the task can resolve, far above the rounding of a Newton
-// correction. A component that starts at zero or passes near it (a product,
-// a steady intermediate) needs one that follows the units of concentration.
+// times the largest of them (1 when that is 0, not finite or so small that
+// the product underflows): far below any concentration the task can
+// resolve, far above the rounding of a Newton correction. A component that
+// starts at zero or passes near it (a product, a steady intermediate) needs
+// one that follows the units of concentration.
 double ConcentrationAbsTolerance(double largest);
 
 struct IntegratorStats
@@ -106,8 +107,6 @@ public:
     // Starts again from (t0, yy0, yp0) with the memory, tolerances and
     // linear solver of Init: nothing is allocated. The counts restart from 0.
     int ReInit(double t0, const double* yy0, const double* yp0);
-    // Restarts from (t0, yy0, yp0) with a new scalar absolute tolerance.
-    int Restart(double t0, const double* yy0, const double* yp0, double atol);
     // Consistent algebraic components and derivatives (IDA_YA_YDP_INIT),
     // aiming at the first output time t1.
     int CalcIC(double t1);
@@ -117,6 +116,15 @@ public:
     // again from the same start with atol times 10, 100, ... 1e7, and the
     // tolerance that succeeds stays in force.
     int ConsistentStart(double t0, const double* yy0, const double* yp0, double atol, double t1);
+    // The same with per component tolerances, for an integrator set up with
+    // them: every retry scales the whole vector, but no component beyond its
+    // ceiling (none when ceiling is null), and the vector that succeeds stays
+    // in force. The vector is set in place: no allocation of its own.
+    int ConsistentStart(double t0, const double* yy0, const double* yp0, const double* atol,
+                        const double* ceiling, double t1);
+    // The per component absolute tolerances last set (by Init or the vector
+    // ConsistentStart), or null when Init was given a scalar.
+    const double* AbsTolerances() const { return atol ? N_VGetArrayPointer(atol) : nullptr; }
     // The corrected initial values into State().
     int FetchConsistentIC();
     // IDASolve in normal mode to tout.
@@ -126,9 +134,16 @@ public:
     void Free();
 
 private:
+    // ReInit, setTolerance(1) and the search; when the search fails to
+    // converge, the same with setTolerance(10), (100), ... (1e7).
+    template <class SetTolerance>
+    int SearchConsistentStart(double t0, const double* yy0, const double* yp0, double t1,
+                              SetTolerance setTolerance);
+
     void* memory = nullptr;
     int size = 0;
     double rtol = 0;
     N_Vector yy = nullptr;
     N_Vector yp = nullptr;
+    N_Vector atol = nullptr; // per component tolerances, when Init had them
 };

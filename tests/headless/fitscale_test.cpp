@@ -2,6 +2,7 @@
 // fits through IDA with steady-state species.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdlib>
@@ -11,6 +12,8 @@
 #include <vector>
 
 #include "inverse_fixture.h"
+#include "model/fitdata.h"
+#include "model/solvermodel.h"
 #include "model/solution.h"
 #include "model/timegrid.h"
 #include "solver/direct.h"
@@ -215,3 +218,156 @@ TEST(FitUnits, SecondOrderFitWithASmallSumOfSquares)
     }
 }
 
+
+namespace {
+
+// A + M -> B + M with the bath gas M far above A: A = A0 exp(-k [M] t) and
+// B = A0 - A. A0 = 1e-6 (times `unit`), the true k = 1 (in the unit's
+// second-order constant), data at 10 times over five lifetimes, the
+// varied k started 2 times off. With `steady`, B is made through X in a
+// steady state (A + M -> X + M, X -> B), which gives the same A and B
+// through IDA, X starting at zero and unmeasured.
+struct Spectator
+{
+    double ratio;   // [M] / A0
+    bool measureB;
+    double unit;
+    bool steady;
+};
+
+struct SpectatorFit
+{
+    double k = 0;   // in the natural unit
+    long failures = 0;
+};
+
+SpectatorFit FitSpectator(const Spectator& c)
+{
+    const double a0 = 1e-6, m = c.ratio * a0;
+    InverseRun run;
+    if (c.steady)
+        EXPECT_TRUE(run.Build({{"A + M = X + M", 2.0 / c.unit}, {"X = B", 3.0 * m}}, {0}));
+    else
+        EXPECT_TRUE(run.Build({{"A + M = B + M", 2.0 / c.unit}}, {0}));
+    if (c.steady)
+        run.km.SetSteady("X");
+    run.km.SetInitial("A", a0 * c.unit);
+    run.km.SetInitial("M", m * c.unit);
+    run.Column("A");
+    if (c.measureB)
+        run.Column("B");
+    for (int p = 1; p <= 10; ++p) {
+        const double t = 0.5 * p / m;
+        const double a = a0 * std::exp(-m * t);
+        if (c.measureB)
+            run.Row(t, {a * c.unit, (a0 - a) * c.unit});
+        else
+            run.Row(t, {a * c.unit});
+    }
+    SpectatorFit fit;
+    EXPECT_TRUE(run.Run());
+    EXPECT_EQ(run.flags, InverseOptimised) << run.Text();
+    fit.k = run.varied->consts[0].result * c.unit;
+    fit.failures = FitContext::Stats().failures;
+    return fit;
+}
+
+}  // namespace
+
+// A trace species beside a bath gas a million to a million million times
+// its size is integrated to its own precision: the fitted k is the truth,
+// also in units a million times smaller and through IDA.
+TEST(FitUnits, TraceSpeciesBesideABathGas)
+{
+    const Spectator cases[] = {
+        {1e6, true, 1, false},     {1e8, true, 1, false},  {1e10, false, 1, false},
+        {1e12, true, 1, false},    {1e12, true, 1e-6, false}, {1e10, false, 1e-6, false},
+        {1e8, true, 1, true},      {1e12, true, 1, true},  {1e12, true, 1e-6, true}};
+    for (const Spectator& c : cases) {
+        SCOPED_TRACE(testing::Message() << "[M]/A0 " << c.ratio << (c.measureB ? "" : ", A only")
+                                        << ", unit " << c.unit << (c.steady ? ", X steady" : ""));
+        const SpectatorFit fit = FitSpectator(c);
+        EXPECT_NEAR(fit.k, 1.0, 1e-6);
+        EXPECT_EQ(fit.failures, 0);
+    }
+}
+
+namespace {
+
+// What FitAbsTolerances gives a species: its tolerance, and the ceiling of
+// the retries (1e-8 of the species' size when it has one, else none).
+struct SpeciesTolerance
+{
+    const char* name;
+    double atol, ceiling;
+};
+
+struct ToleranceCase
+{
+    const char* what;
+    double a0, m;                   // initial A and M
+    std::vector<double> a, b;       // data of A and B at t = 1, 2, ...
+    bool excludeLastB;
+    std::vector<SpeciesTolerance> expected;
+};
+
+}  // namespace
+
+// Each integrated component on its own scale: the largest finite magnitude
+// of its initial value and its fitted values; an unmeasured species that
+// starts at zero on the smallest such scale; 1e-14 when nothing has one.
+TEST(FitUnits, AbsoluteToleranceFollowsEachSpeciesOwnSize)
+{
+    const double inf = HUGE_VAL, absent = std::nan("");
+    const ToleranceCase cases[] = {
+        {"trace beside a bath gas", 1e-6, 1, {8e-7, 2e-7}, {2e-7, 7e-7}, false,
+         {{"A", 1e-20, 1e-14}, {"B", 7e-21, 7e-15}, {"C", 7e-21, inf}}},
+        {"non-finite and negative values", 1e-6, 1, {inf, 5e-7}, {-3e-7, absent}, false,
+         {{"A", 1e-20, 1e-14}, {"B", 3e-21, 3e-15}, {"C", 3e-21, inf}}},
+        {"an excluded point does not count", 1e-6, 1, {8e-7, 2e-7}, {2e-7, 5.0}, true,
+         {{"A", 1e-20, 1e-14}, {"B", 2e-21, 2e-15}, {"C", 2e-21, inf}}},
+        // M, whose rate terms cancel, is not integrated and sets no scale.
+        {"measured B above the start of A, a tiny M", 1e-6, 1e-30, {5e-7, 1e-7}, {4e-6, 9e-7},
+         false,
+         {{"A", 1e-20, 1e-14}, {"B", 4e-20, 4e-14}, {"C", 1e-20, inf}}},
+        {"nothing but zeros", 0, 0, {0, 0}, {0, 0}, false,
+         {{"A", 1e-14, inf}, {"B", 1e-14, inf}, {"C", 1e-14, inf}}},
+        // A size whose tolerance would underflow to zero falls back as a
+        // zero size does.
+        {"a start below the doubles' normal range", 1e-320, 0, {0, 0}, {0, 0}, false,
+         {{"A", 1e-14, 1e-8}, {"B", 1e-14, inf}, {"C", 1e-14, inf}}},
+    };
+    for (const ToleranceCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        InverseRun run;
+        ASSERT_TRUE(run.Build({{"A + M = B + M", 1.0}, {"B = C", 1.0}}, {}));
+        run.km.SetInitial("A", c.a0);
+        run.km.SetInitial("M", c.m);
+        run.Column("A");
+        run.Column("B");
+        for (size_t p = 0; p < c.a.size(); ++p)
+            run.Row(double(p + 1), {c.a[p], c.b[p]});
+        if (c.excludeLastB)
+            run.experiment.rows[c.b.size() - 1].values[1].flags |= ExpExcluded;
+        std::unique_ptr<FitData, void (*)(FitData*)> data(
+            run.experiment.MakeFitData(run.km.model), FreeFitData);
+        ASSERT_TRUE(data);
+        const SolverModel* record = run.km.MakeRecord();
+        ASSERT_TRUE(record);
+        const size_t K = size_t(record->integratedCount);
+        std::vector<double> atol(K), ceiling(K);
+        FitAbsTolerances(*record, *data, atol.data(), ceiling.data());
+        for (size_t u = 0; u < K; ++u) {
+            const wxString name = run.km.model.species.GetName(record->speciesOfSlot[u]);
+            SCOPED_TRACE(name);
+            const auto e = std::find_if(c.expected.begin(), c.expected.end(),
+                                        [&](const SpeciesTolerance& x) { return name == x.name; });
+            ASSERT_NE(e, c.expected.end());
+            EXPECT_NEAR(atol[u], e->atol, 1e-12 * e->atol);
+            if (std::isinf(e->ceiling))
+                EXPECT_EQ(ceiling[u], HUGE_VAL);
+            else
+                EXPECT_NEAR(ceiling[u], e->ceiling, 1e-12 * e->ceiling);
+        }
+    }
+}
