@@ -11,6 +11,7 @@
 #include "app/solutionwindow.h"
 #include "app/vamorapp.h"
 #include "model/notify.h"
+#include "model/section.h"
 #include "model/taskmark.h"
 
 namespace {
@@ -153,11 +154,17 @@ bool MainFrame::OpenTask(const wxString& path, int type)
     const bool loaded = app.LoadTask(path);
     if (loaded)
         notebook->SetSelection(0);
-    // Neither a half-read file nor DOS-edition data may be overwritten by
-    // a plain Save.
-    saveNeedsName = !loaded || app.dataType == 1;
+    NoteTaskLoaded(loaded);
     UpdateTitle();
     return loaded;
+}
+
+void MainFrame::NoteTaskLoaded(bool loaded)
+{
+    // Neither a half-read file, nor DOS-edition data, nor a file whose rows
+    // or values the reader left out (and said so) may be overwritten by a
+    // plain Save: the user chooses in the Save dialog.
+    saveNeedsName = !loaded || wxGetApp().dataType == 1 || TaskFileLeftDataUnread();
 }
 
 void MainFrame::OnSave(wxCommandEvent&)

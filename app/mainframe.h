@@ -39,9 +39,14 @@ public:
     void ExportResults(int page);
     void ExportInverseResults();
 
+    // After a load of the task file: whether a plain Save may write the
+    // task back to it without asking.
+    void NoteTaskLoaded(bool loaded);
+
     PageManager* notebook = nullptr;
     // The task file cannot be written back as it is (it was read as
-    // DOS-edition data, or its load failed): Save asks for a name.
+    // DOS-edition data, its load failed, or the load left data of the file
+    // unread): Save asks for a name.
     bool saveNeedsName = false;
 
 private:

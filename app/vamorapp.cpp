@@ -283,12 +283,12 @@ void VamorApp::OpenCommandLineTask()
     taskFile.MakeAbsolute();
     dataFolder = wxFileName::DirName(taskFile.GetPath(wxPATH_GET_VOLUME));
     dataType = 0;  // a command-line file is always a task file
-    if (LoadTask(taskFile.GetFullPath())) {
+    const bool loaded = LoadTask(taskFile.GetFullPath());
+    if (loaded) {
         mainFrame->SelectPage(0);
         mainFrame->UpdateTitle();
-    } else {
-        mainFrame->saveNeedsName = true;  // never overwrite a file that did not load
     }
+    mainFrame->NoteTaskLoaded(loaded);
 }
 
 int VamorApp::OnExit()

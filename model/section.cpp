@@ -80,6 +80,11 @@ void WarnOncePerFile(TaskFileWarning kind, const wxString& message)
     ShowMessage(message, wxT("Message"), wxOK | wxICON_INFORMATION);
 }
 
+bool TaskFileLeftDataUnread()
+{
+    return (g_warningsShown & (WarnExtraTableValues | WarnTableEnded)) != 0;
+}
+
 bool ReadTaskLine(wxTextInputStream& in, wxString& line)
 {
     // The text stream lends its stream as const; Peek below leaves what is

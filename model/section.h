@@ -54,6 +54,9 @@ enum TaskFileWarning
 // Shows the warning unless one of this kind was shown since
 // BeginTaskFileRead; the read goes on.
 void WarnOncePerFile(TaskFileWarning kind, const wxString& message);
+// Whether the file read since BeginTaskFileRead warned that it holds data
+// the reader left out: a task written back to it would lose them.
+bool TaskFileLeftDataUnread();
 // True when the line (after leading blanks) opens a section.
 bool IsSectionHeader(const wxString& line);
 // What a section reader returns when the file ends inside its section: "<EOF>".

@@ -130,6 +130,9 @@ void ResetTask(TaskData& task)
 bool LoadTaskFile(const wxString& fileName, TaskFileKind kind, TaskData& task,
                   const TaskLoadHooks& hooks)
 {
+    // What the load tells of the file is of this file alone, whatever
+    // reader it takes and wherever it stops.
+    BeginTaskFileRead();
     std::string bytes;
     if (!ReadWholeFile(fileName, bytes)) {
         Tell(_("Cannot open file!"));

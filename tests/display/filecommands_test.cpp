@@ -392,3 +392,114 @@ TEST_F(FileCommandTest, ExportAddsTheFiltersExtensionBeforeAskingToReplace)
     EXPECT_TRUE(ReadText(Path("result.dat")).StartsWith(wxT("t,A,B,C\n")));
     EXPECT_FALSE(wxFileExists(Path("result.dat.csv")));
 }
+
+namespace {
+
+// A task file whose load warns that it leaves data unread, made from the
+// fit example by an edit of its experimental table.
+struct LossyFile
+{
+    const char* name;
+    const char* find;     // a line of the example ...
+    const char* replace;  // ... and what it becomes
+    const char* warning;
+};
+
+const LossyFile LossyFiles[] = {
+    // A blank line after the first row: the six rows below it are not read.
+    {"ended.vam", "0.000e+00, 1.000e+00, 0.000e+00\n",
+     "0.000e+00, 1.000e+00, 0.000e+00\n\n",
+     "Experimental data, line 31: the table ends here; the lines after it are not read."},
+    // One value more than the table has columns.
+    {"extra.vam", "1.000e+00, 5.488e-01, 6.718e-02\n", "1.000e+00, 5.488e-01, 6.718e-02, 9\n",
+     "Experimental data, line 30: the row has more values than data columns; the extra values "
+     "are ignored."},
+};
+
+}  // namespace
+
+// A file whose load dropped rows or values is not rewritten by a plain
+// Save: the Save dialog proposes it, and only the user's choice in it
+// overwrites the file. From then on Save writes as usual.
+TEST_F(FileCommandTest, SaveAfterALoadThatLeftDataUnreadAsksForTheName)
+{
+    for (const LossyFile& lossy : LossyFiles) {
+        SCOPED_TRACE(lossy.name);
+        wxString text = ReadText(Example(wxT("fit.vam")));
+        ASSERT_EQ(text.Replace(wxString::FromUTF8(lossy.find), wxString::FromUTF8(lossy.replace)),
+                  1u);
+        const wxString path = Path(wxString::FromUTF8(lossy.name));
+        {
+            wxFFile f(path, wxT("wb"));
+            ASSERT_TRUE(f.Write(text, wxConvUTF8));
+        }
+        {
+            MessageRecorder rec;
+            Open(path);
+            ASSERT_EQ(rec.messages.size(), 1u);
+            EXPECT_EQ(rec.messages[0].message, wxString::FromUTF8(lossy.warning));
+        }
+        EXPECT_EQ(Frame()->GetTitle(), wxString::FromUTF8(lossy.name) + wxT(" - Vamor"));
+
+        // Save on the loaded task, then on an edited one: the dialog, the
+        // file untouched, the changed state as it was.
+        for (bool edited : {false, true}) {
+            if (edited)
+                App().mechanism->SetValueAsDouble(0, ReactColA, 0.7);
+            FileDialogSeen seen;
+            wxTEST_DIALOG(Command(wxID_SAVE), ExpectFileDialog::Cancel(&seen));
+            EXPECT_EQ(seen.message, wxT("Save"));
+            EXPECT_EQ(seen.name, wxString::FromUTF8(lossy.name));
+            EXPECT_EQ(ReadText(path), text);
+            EXPECT_EQ(IsTaskChanged(), edited);
+        }
+        // The save question goes through the same Save: Yes, then Cancel in
+        // the dialog, keeps the task and the file.
+        {
+            MessageRecorder rec(wxYES);
+            wxTEST_DIALOG(Command(wxID_NEW), ExpectFileDialog::Cancel());
+            ExpectQuestion(rec);
+        }
+        EXPECT_EQ(App().mechanism->GetRow(0).A, 0.7);
+        EXPECT_TRUE(IsTaskChanged());
+        EXPECT_EQ(ReadText(path), text);
+
+        // The user chooses the same file (the dialog asked whether to
+        // replace it): it is overwritten.
+        wxTEST_DIALOG(Command(wxID_SAVE), ExpectFileDialog(path));
+        EXPECT_FALSE(IsTaskChanged());
+        EXPECT_TRUE(ReadText(path).Contains(wxT("A = B, k = 0.7 (*)")));
+        App().mechanism->SetValueAsDouble(0, ReactColA, 0.6);
+        Command(wxID_SAVE);  // no dialog now
+        EXPECT_TRUE(ReadText(path).Contains(wxT("A = B, k = 0.6 (*)")));
+        Command(wxID_NEW);
+    }
+}
+
+// A file read whole saves in place with no question.
+TEST_F(FileCommandTest, SaveAfterACleanLoadWritesInPlace)
+{
+    const wxString path = CopyExample(wxT("fit.vam"));
+    Open(path);
+    App().mechanism->SetValueAsDouble(0, ReactColA, 0.7);
+    Command(wxID_SAVE);
+    EXPECT_FALSE(IsTaskChanged());
+    EXPECT_TRUE(ReadText(path).Contains(wxT("A = B, k = 0.7 (*)")));
+    // Nor does a clean load after a lossy one inherit its question.
+    wxString lossy = ReadText(path);
+    lossy.Replace(wxT("2.000e+00, 3.012e-01, 2.036e-01\n"), wxT("2.000e+00, 3.012e-01, 2.036e-01, 5\n"));
+    const wxString lossyPath = Path(wxT("lossy.vam"));
+    {
+        wxFFile f(lossyPath, wxT("wb"));
+        ASSERT_TRUE(f.Write(lossy, wxConvUTF8));
+    }
+    {
+        MessageRecorder rec;
+        Open(lossyPath);
+        EXPECT_EQ(rec.messages.size(), 1u);
+    }
+    Open(path);
+    App().mechanism->SetValueAsDouble(0, ReactColA, 0.5);
+    Command(wxID_SAVE);
+    EXPECT_TRUE(ReadText(path).Contains(wxT("A = B, k = 0.5 (*)")));
+}

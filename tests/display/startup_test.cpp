@@ -13,6 +13,7 @@
 
 #include "app/realformat.h"
 #include "app_session.h"
+#include "command_fixture.h"
 #include "model/reacttable.h"
 #include "model/safefile.h"
 #include "model/solution.h"
@@ -260,6 +261,47 @@ TEST(Startup, CommandLineTaskFile)
     EXPECT_EQ(s.app->dataType, 0);
     EXPECT_EQ(s.Frame()->GetTitle(), wxT("Vamor"));
     s.Stop();
+}
+
+// A command-line file whose load left rows of its table unread is not
+// rewritten by a plain Save; one read whole is.
+TEST(Startup, CommandLineFileThatLeftDataUnreadIsSavedThroughTheDialog)
+{
+    const std::string table = "<Reactions>\nA = B, k = 1\n\n<Experimental data>\n1. [A]\n"
+                              "t 1\n0, 1\n1, 0.37\n";
+    for (bool lossy : {true, false}) {
+        SCOPED_TRACE(lossy ? "lossy" : "clean");
+        NoUnexpectedDialogs guard;
+        AppSession s;
+        const wxString path = s.Home() + wxT("/task.vam");
+        const std::string bytes = table + (lossy ? "\n2, 0.14\n" : "") + "<End of data>\n";
+        WriteFile(path, bytes);
+        const wxScopedCharBuffer utf8 = path.utf8_str();
+        const char* args[] = {"vamor", utf8.data(), nullptr};
+        s.app->argc = 2;
+        s.app->argv.Init(2, const_cast<char**>(args));
+        {
+            MessageRecorder rec;
+            ASSERT_TRUE(s.Start());
+            ASSERT_EQ(rec.messages.size(), lossy ? 1u : 0u);
+        }
+        EXPECT_EQ(s.Frame()->GetTitle(), wxT("task.vam - Vamor"));
+        s.app->mechanism->SetValueAsDouble(0, ReactColA, 2);
+        wxCommandEvent save(wxEVT_MENU, wxID_SAVE);
+        if (lossy) {
+            FileDialogSeen seen;
+            wxTEST_DIALOG(s.Frame()->ProcessWindowEvent(save), ExpectFileDialog::Cancel(&seen));
+            EXPECT_EQ(seen.name, wxT("task.vam"));
+            EXPECT_EQ(ReadFile(path), wxString::FromUTF8(bytes.c_str()));
+            EXPECT_TRUE(IsTaskChanged());
+        } else {
+            s.Frame()->ProcessWindowEvent(save);
+            EXPECT_TRUE(ReadFile(path).Contains(wxT("A = B, k = 2")));
+            EXPECT_FALSE(IsTaskChanged());
+        }
+        ClearTaskChanged();
+        s.Stop();
+    }
 }
 
 TEST(Startup, MissingCommandLineFileIsIgnored)
