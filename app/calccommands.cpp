@@ -2,6 +2,8 @@
 #include "app/calccommands.h"
 
 #include <cmath>
+#include <string>
+#include <utility>
 
 #include "app/conddialog.h"
 
@@ -20,6 +22,7 @@
 #include "model/notify.h"
 #include "model/reacttable.h"
 #include "model/solvermodel.h"
+#include "model/taskfile.h"
 #include "plot/plotwindow.h"
 #include "solver/direct.h"
 
@@ -123,11 +126,15 @@ void MainFrame::StartDirectTask(TimeGrid& grid)
     bool steady = false;
     for (int flag : record->steadyFlags)
         steady = steady || flag != 0;
+    // The task as this run finds it: the solution's export describes it,
+    // whatever is changed before the export.
+    std::string taskReport = TaskReport(*app.mechanism, *app.model, *app.conditions, false);
     Solution* solution = steady ? SolveDirectIDA(record, grid, app.model->species)
                                 : SolveDirectCVode(record, grid, app.model->species);
     FreeSolverModel(record);
     if (!solution)
         return;
+    solution->taskReport = std::move(taskReport);
     // Without interpolation data the solution is still shown.
     solution->PrepareInterpolation();
     app.AddSolution(solution);

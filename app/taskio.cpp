@@ -75,10 +75,9 @@ bool VamorApp::ExportModel(const wxString& fileName)
 
 bool VamorApp::ExportSolution(const wxString& fileName, Solution* solution)
 {
-    if (!mechanism || !solution)
+    if (!solution)
         return false;
-    TaskData task = TaskOf(*this);
-    return ExportSolutionFile(fileName, task, *solution, tableExportFormat);
+    return ExportSolutionFile(fileName, *solution, tableExportFormat);
 }
 
 void VamorApp::SetExportFormat(int kind, int filterIndex)

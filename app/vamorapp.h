@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdio>
+#include <string>
 
 #include <wx/app.h>
 #include <wx/colour.h>
@@ -98,8 +99,8 @@ public:
     // Inverse task: fits the varied constants and writes the report file
     // (the list stays the caller's); true when the report was written.
     bool SolveInverseTask(VariedList* varied);
-    // The task description and the last report as plain text; false after
-    // a message when the file cannot be opened or written.
+    // The task the last fit started from and its report as plain text;
+    // false after a message when the file cannot be opened or written.
     bool ExportInverseReport(const wxString& fileName);
     // Closes the report stream and removes the report file (OnExit).
     void CloseInverseReport();
@@ -120,6 +121,9 @@ public:
     wxString reportFileName;
     wxFile reportFile;
     FILE* reportStream = nullptr;
+    // The task as the run that wrote the report started from it (TaskReport
+    // with the varied constants marked); the results export writes it.
+    std::string fitTaskReport;
 
     wxInputStream* loadStream = nullptr;  // the task file being read, else null
 

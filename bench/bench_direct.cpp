@@ -5,7 +5,9 @@
 // generated stiff mechanism of 150 reactions. Prints per case the time,
 // steps, right-hand-side and Jacobian evaluations, then the ratio of each
 // direct task to its baseline and the largest difference between their
-// results, and the algebraic form's counts against the plain problem's.
+// results, and the algebraic form's counts against the plain problem's;
+// also the time a Start spends on the description of the task that the
+// solution keeps, against the direct task.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -25,6 +27,7 @@
 #include "model/reacttable.h"
 #include "model/solution.h"
 #include "model/solvermodel.h"
+#include "model/taskfile.h"
 #include "model/timegrid.h"
 #include "solver/direct.h"
 #include "solver/integrator.h"
@@ -337,6 +340,19 @@ void RunBaseline(benchmark::State& state, Case* c)
     SetCounters(state, st);
 }
 
+// What a Start adds to the run: the description of the task that the new
+// solution keeps for its export.
+void RunTaskReport(benchmark::State& state, Case* c)
+{
+    size_t bytes = 0;
+    for (auto _ : state) {
+        const std::string report = TaskReport(c->mechanism, c->model, c->conditions, false);
+        benchmark::DoNotOptimize(report.data());
+        bytes = report.size();
+    }
+    state.counters["bytes"] = double(bytes);
+}
+
 // Keeps each run's time per iteration and its counts for the summary.
 struct Figures
 {
@@ -397,6 +413,9 @@ int main(int argc, char** argv)
             ->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark(("Baseline/" + c->problem.name).c_str(), RunBaseline, raw)
             ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("TaskReport/" + c->problem.name).c_str(), RunTaskReport,
+                                     raw)
+            ->Unit(benchmark::kMicrosecond);
         cases.push_back(std::move(c));
     }
     SummaryReporter reporter;
@@ -416,6 +435,10 @@ int main(int argc, char** argv)
                         f->second.rhs, f->second.jac, f->second.setups,
                         f->second.seconds / b->second.seconds,
                         MaxRelativeDifference(c->directLast, c->baselineLast));
+        const auto r = reporter.figures.find("TaskReport/" + name);
+        if (r != reporter.figures.end())
+            std::printf("%-28s %10.3f   (%.2e of the direct task)\n", r->first.c_str(),
+                        r->second.seconds * 1e3, r->second.seconds / d->second.seconds);
     }
 
     // The algebraic form against the plain problem: the Newton matrix

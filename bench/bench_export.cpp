@@ -23,7 +23,6 @@
 #include <wx/init.h>
 
 #include "model/conditions.h"
-#include "model/expdata.h"
 #include "model/modeldescr.h"
 #include "model/reacttable.h"
 #include "model/solution.h"
@@ -109,12 +108,9 @@ int main(int argc, char** argv)
 
     ReactTable mechanism(MechanismRows);
     ModelDescr model;
-    ExpDataTable experiment;
     Conditions conditions;
-    wxString description;
-    int flags = 0;
-    TaskData task{mechanism, model, experiment, conditions, description, flags};
     std::unique_ptr<Solution> solution(MakeSolution());
+    solution->taskReport = TaskReport(mechanism, model, conditions, false);
 
     const char* names[] = {"txt", "csv(en)", "csv(ru)"};
     const std::string exportPath = folder + "/bench_export.out";
@@ -124,8 +120,7 @@ int main(int argc, char** argv)
     for (int run = 0; run < runs; ++run) {
         for (int format = 0; format < 3; ++format) {
             const Clock::time_point start = Clock::now();
-            if (!ExportSolutionFile(wxString::FromUTF8(exportPath.c_str()), task, *solution,
-                                    format)) {
+            if (!ExportSolutionFile(wxString::FromUTF8(exportPath.c_str()), *solution, format)) {
                 std::fprintf(stderr, "export failed\n");
                 return 1;
             }

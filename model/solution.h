@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <string>
 
 #include <wx/list.h>
 
@@ -122,6 +123,9 @@ public:
     int flags = 0;
     NameList species;
     SolutionRowArray rows;
+    // The task as the run that made the solution found it (TaskReport),
+    // written above the txt table; empty when no run described it.
+    std::string taskReport;
     int refCount = 0;  // pages and plot data sets holding the solution
 
 private:

@@ -414,25 +414,35 @@ bool ExportModelFile(const wxString& fileName, TaskData& task)
                          [&task](wxTextOutputStream& out) { WriteModelExport(out, task); });
 }
 
+std::string TaskReport(ReactTable& mechanism, const ModelDescr& model,
+                       const Conditions& conditions, bool markVaried)
+{
+    wxMemoryOutputStream bytes;
+    {
+        wxTextOutputStream out(bytes, wxEOL_NATIVE, wxConvUTF8);
+        bool dependsOnT = false;
+        mechanism.WriteReport(out, markVaried, dependsOnT);
+        if (dependsOnT)
+            conditions.WriteReport(out);
+        model.WriteInitialReport(out);
+        out << wxT("\n");
+        out.Flush();
+    }
+    std::string text(static_cast<size_t>(bytes.GetLength()), '\0');
+    if (!text.empty())
+        bytes.CopyTo(&text[0], text.size());
+    return text;
+}
+
 namespace {
 
-// The txt layout's description of the task and the header line.
-void WriteTableHead(wxTextOutputStream& out, TaskData& task, const Solution& solution, int format)
+// The header line of a table layout.
+wxString TableHeader(const Solution& solution, int format)
 {
     const bool csv = format == TableCsvEn || format == TableCsvRu;
     const bool hasT = (solution.flags & Solution::FlagTemperature) != 0;
     const bool hasI = (solution.flags & Solution::FlagIntensity) != 0;
     const int n = solution.GetSpeciesCount();
-
-    if (!csv) {
-        bool dependsOnT = false;
-        task.mechanism.WriteReport(out, false, dependsOnT);
-        if (dependsOnT)
-            task.conditions.WriteReport(out);
-        task.model.WriteInitialReport(out);
-        out << wxT("\n");
-    }
-
     const wxString sep = format == TableCsvRu ? wxT(";") : wxT(",");
     wxString header;
     if (csv) {
@@ -452,21 +462,24 @@ void WriteTableHead(wxTextOutputStream& out, TaskData& task, const Solution& sol
         for (int i = 0; i < n; ++i)
             header << PadLeft(solution.species.GetName(i), 14);
     }
-    out << header << wxT("\n");
+    return header;
 }
 
 }  // namespace
 
-void WriteSolutionExport(wxOutputStream& stream, TaskData& task, const Solution& solution,
-                         int format)
+void WriteSolutionExport(wxOutputStream& stream, const Solution& solution, int format)
 {
     const bool csv = format == TableCsvEn || format == TableCsvRu;
     const bool hasT = (solution.flags & Solution::FlagTemperature) != 0;
     const bool hasI = (solution.flags & Solution::FlagIntensity) != 0;
     const int n = solution.GetSpeciesCount();
+    // The task as the run found it, not as it is now: the solution may be
+    // one of several computed with different constants.
+    if (!csv)
+        stream.Write(solution.taskReport.data(), solution.taskReport.size());
     {
         wxTextOutputStream out(stream, wxEOL_NATIVE, wxConvUTF8);
-        WriteTableHead(out, task, solution, format);
+        out << TableHeader(solution, format) << wxT("\n");
         out.Flush();
     }
 
@@ -511,12 +524,10 @@ void WriteSolutionExport(wxOutputStream& stream, TaskData& task, const Solution&
     }
 }
 
-bool ExportSolutionFile(const wxString& fileName, TaskData& task, const Solution& solution,
-                        int format)
+bool ExportSolutionFile(const wxString& fileName, const Solution& solution, int format)
 {
-    return WriteFileBytes(fileName, [&](wxOutputStream& out) {
-        WriteSolutionExport(out, task, solution, format);
-    });
+    return WriteFileBytes(fileName,
+                          [&](wxOutputStream& out) { WriteSolutionExport(out, solution, format); });
 }
 
 bool WriteFileBytes(const wxString& fileName, const std::function<void(wxOutputStream&)>& write)

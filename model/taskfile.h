@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 #include <wx/string.h>
 
@@ -86,14 +87,21 @@ bool SaveTaskFile(const wxString& fileName, TaskData& task);
 void WriteModelExport(wxTextOutputStream& out, TaskData& task);
 bool ExportModelFile(const wxString& fileName, TaskData& task);
 
-// One solution as a table; the txt layout is preceded by a description of
-// the task. A format other than csv(en) and csv(ru) gives txt. The times
+// The description of the task that heads a solution's txt table and the
+// inverse task's results: the mechanism's report (the varied constants
+// marked when asked), the conditions when a rate constant depends on the
+// temperature, the initial concentrations and an empty line. These are the
+// bytes the exports write (UTF-8, the platform's line ends): a run keeps
+// them, so that its export describes the task it was computed from.
+std::string TaskReport(ReactTable& mechanism, const ModelDescr& model,
+                       const Conditions& conditions, bool markVaried);
+
+// One solution as a table; the txt layout is preceded by the solution's
+// task report. A format other than csv(en) and csv(ru) gives txt. The times
 // are written so that distinct neighbouring times never share a text.
 // Writing stops at the first error of the stream.
-void WriteSolutionExport(wxOutputStream& out, TaskData& task, const Solution& solution,
-                         int format);
-bool ExportSolutionFile(const wxString& fileName, TaskData& task, const Solution& solution,
-                        int format);
+void WriteSolutionExport(wxOutputStream& out, const Solution& solution, int format);
+bool ExportSolutionFile(const wxString& fileName, const Solution& solution, int format);
 
 // Writes a file through SafeFileWriter: "Cannot open file!" when it cannot
 // be opened (a write-protected target among others), "Cannot write file!"

@@ -5,9 +5,6 @@
 #include <wx/strconv.h>
 #include <wx/txtstrm.h>
 
-#include "model/conditions.h"
-#include "model/modeldescr.h"
-#include "model/reacttable.h"
 #include "model/reportmarkup.h"
 #include "model/taskfile.h"
 
@@ -66,17 +63,12 @@ bool ExportReportLine(const wxString& line, wxString& text)
     return true;
 }
 
-void WriteInverseResults(wxTextOutputStream& out, ReactTable& mechanism, const ModelDescr& model,
-                         const Conditions& conditions, FILE* report)
+void WriteInverseResults(wxOutputStream& stream, const std::string& taskReport, FILE* report)
 {
-    bool dependsOnT = false;
-    mechanism.WriteReport(out, true, dependsOnT);
-    if (dependsOnT)
-        conditions.WriteReport(out);
-    model.WriteInitialReport(out);
-    out.WriteString(wxT("\n"));
+    stream.Write(taskReport.data(), taskReport.size());
     if (!report)
         return;
+    wxTextOutputStream out(stream, wxEOL_NATIVE, wxConvUTF8);
     std::rewind(report);
     char buffer[ReportLineBytes];
     wxString text;
@@ -86,12 +78,12 @@ void WriteInverseResults(wxTextOutputStream& out, ReactTable& mechanism, const M
         if (ExportReportLine(wxString(bytes, *wxConvCurrent), text))
             out.WriteString(text);
     }
+    out.Flush();
 }
 
-bool ExportInverseResults(const wxString& fileName, ReactTable& mechanism,
-                          const ModelDescr& model, const Conditions& conditions, FILE* report)
+bool ExportInverseResults(const wxString& fileName, const std::string& taskReport, FILE* report)
 {
-    return WriteTextFile(fileName, [&](wxTextOutputStream& out) {
-        WriteInverseResults(out, mechanism, model, conditions, report);
+    return WriteFileBytes(fileName, [&](wxOutputStream& out) {
+        WriteInverseResults(out, taskReport, report);
     });
 }

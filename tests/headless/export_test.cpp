@@ -32,14 +32,29 @@ protected:
         t.model.SetValueAsDouble(0, 1, 1.0);
     }
 
+    // A = B with A = 2 and Ea = 10 under T(t) = T0 + T1 t, and [A] = a0.
+    void Arrhenius(TaskObjects& t, double a0, double T0, double T1)
+    {
+        t.mechanism.SetValue(0, ReactColText, wxT("A = B"));
+        t.mechanism.SetValueAsDouble(0, ReactColA, 2);
+        t.mechanism.SetValueAsDouble(0, ReactColEa, 10);
+        ASSERT_TRUE(t.model.Build(t.mechanism));
+        t.model.SetValueAsDouble(0, 1, a0);
+        t.conditions.a0 = T0;
+        t.conditions.a1 = T1;
+        t.mechanism.SetTemperature(T0, T1, 0);
+    }
+
     std::string ModelExport(TaskObjects& t)
     {
         EXPECT_TRUE(ExportModelFile(Path("model.txt"), t.task));
         return ReadBytes(Path("model.txt"));
     }
-    std::string SolutionExport(TaskObjects& t, const Solution& s, int format)
+    // The export of a solution that a run on the task t made.
+    std::string SolutionExport(TaskObjects& t, Solution& s, int format)
     {
-        EXPECT_TRUE(ExportSolutionFile(Path("solution.txt"), t.task, s, format));
+        s.taskReport = TaskReport(t.mechanism, t.model, t.conditions, false);
+        EXPECT_TRUE(ExportSolutionFile(Path("solution.txt"), s, format));
         return ReadBytes(Path("solution.txt"));
     }
 };
@@ -128,14 +143,7 @@ TEST_F(ExportTest, ModelWithConstantRates)
 TEST_F(ExportTest, ModelWithTemperatureAndData)
 {
     TaskObjects t;
-    t.mechanism.SetValue(0, ReactColText, wxT("A = B"));
-    t.mechanism.SetValueAsDouble(0, ReactColA, 2);
-    t.mechanism.SetValueAsDouble(0, ReactColEa, 10);
-    ASSERT_TRUE(t.model.Build(t.mechanism));
-    t.model.SetValueAsDouble(0, 1, 1.0);
-    t.conditions.a0 = 300;
-    t.conditions.a1 = 0.5;
-    t.mechanism.SetTemperature(300, 0.5, 0);
+    Arrhenius(t, 1.0, 300, 0.5);
     t.experiment.AddColumnName(wxT("A"));
     t.experiment.AppendCols(1);
     t.experiment.SetValue(0, 0, wxT("0"));
@@ -199,6 +207,42 @@ TEST_F(ExportTest, SolutionWithoutTemperatureOrIntensity)
               "t;A;B.2\n"
               "5,000e-01;1,500000e-03;2,500000e-01\n"
               "1,000e+00;-1,000000e+00;1,234568e+04\n");
+}
+
+// A solution's txt table is headed by the task its run started from, in
+// '.' numbers whatever the locale; edits after the run change nothing of
+// it, and the csv layouts carry no description.
+TEST_F(ExportTest, SolutionKeepsTheTaskOfItsRun)
+{
+    CommaLocale comma;
+    TaskObjects t;
+    Arrhenius(t, 0.05, 300.5, 0);
+    std::unique_ptr<Solution> s(TwoRows(0));
+    s->taskReport = TaskReport(t.mechanism, t.model, t.conditions, false);
+
+    t.mechanism.SetValueAsDouble(0, ReactColA, 5);
+    t.model.UpdateConstants(t.mechanism);
+    t.model.SetValueAsDouble(0, 1, 1.0);
+    t.conditions.a0 = 350;
+    t.conditions.a1 = 2;
+    t.mechanism.SetTemperature(350, 2, 0);
+    ASSERT_NE(TaskReport(t.mechanism, t.model, t.conditions, false), s->taskReport);
+    for (int format : {TableTxt, TableCsvEn}) {
+        ASSERT_TRUE(ExportSolutionFile(Path("solution.txt"), *s, format));
+        const std::string table = format == TableTxt
+                                      ? "   t                  A           B.2\n"
+                                        "5.000e-01  1.500000e-03  2.500000e-01\n"
+                                      : "t,A,B.2\n5.000e-01,1.500000e-03,2.500000e-01\n";
+        const std::string head = format == TableTxt
+                                     ? "Reactions and rate constants\n\n"
+                                       "1. A = B, k(300.5) = 0.03654 (A = 2, Ea = 10.000)\n"
+                                       "\nConditions\n\nT = 300.5\n"
+                                       "\nInitial concentrations\n\n"
+                                       "[A] = 5.000e-02\n[B] = 0\n\n"
+                                     : "";
+        EXPECT_EQ(ReadBytes(Path("solution.txt")).substr(0, head.size() + table.size()),
+                  head + table);
+    }
 }
 
 // An export leaves the task as it was: no change flag touched.
@@ -346,7 +390,7 @@ TEST_F(ExportTest, FullDiskDuringALargeExport)
     ASSERT_GT(before.size(), 1000000u);
     SafeFileWriter::FailWritesAfter(700000);
     MessageRecorder recorder;
-    EXPECT_FALSE(ExportSolutionFile(Path("solution.txt"), t.task, *s, TableTxt));
+    EXPECT_FALSE(ExportSolutionFile(Path("solution.txt"), *s, TableTxt));
     ASSERT_EQ(recorder.messages.size(), 1u);
     EXPECT_EQ(recorder.messages[0].message, wxT("Cannot write file!"));
     EXPECT_EQ(recorder.messages[0].caption, wxT("Message"));

@@ -9,6 +9,7 @@
 
 #include "kinetics_fixture.h"
 #include "model/safefile.h"
+#include "model/taskfile.h"
 #include "solver/reportexport.h"
 #include "support/recorder.h"
 
@@ -84,7 +85,8 @@ protected:
 
     bool Export()
     {
-        return ExportInverseResults(path, km.mechanism, km.model, km.conditions, report);
+        return ExportInverseResults(
+            path, TaskReport(km.mechanism, km.model, km.conditions, true), report);
     }
     std::string Read() const
     {

@@ -35,6 +35,8 @@ protected:
         solution.reset(new Solution(species, 0));
         const double row[] = {0, 298.15, 0, 1, 0};
         solution->AddRow(row);
+        solution->taskReport =
+            TaskReport(objects.mechanism, objects.model, objects.conditions, false);
     }
     void TearDown() override
     {
@@ -49,17 +51,14 @@ protected:
             {"task file", [this](const wxString& p) { return SaveTaskFile(p, objects.task); }},
             {"model", [this](const wxString& p) { return ExportModelFile(p, objects.task); }},
             {"solution txt",
-             [this](const wxString& p) {
-                 return ExportSolutionFile(p, objects.task, *solution, TableTxt);
-             }},
+             [this](const wxString& p) { return ExportSolutionFile(p, *solution, TableTxt); }},
             {"solution csv",
-             [this](const wxString& p) {
-                 return ExportSolutionFile(p, objects.task, *solution, TableCsvRu);
-             }},
+             [this](const wxString& p) { return ExportSolutionFile(p, *solution, TableCsvRu); }},
             {"inverse results",
              [this](const wxString& p) {
-                 return ExportInverseResults(p, objects.mechanism, objects.model,
-                                             objects.conditions, nullptr);
+                 return ExportInverseResults(
+                     p, TaskReport(objects.mechanism, objects.model, objects.conditions, true),
+                     nullptr);
              }},
         };
     }
