@@ -30,8 +30,17 @@ IntegratorSettings FitSettings(const double* absTol)
 
 // How far the retries for consistent initial values may loosen the
 // tolerance of a species the chemist gave a value or a measurement for:
-// to 1e-8 of its size, still far below anything a fit resolves.
-const double GivenSpeciesMaxLoosening = 1e6;
+// to 1e-8 of its size, still far below anything a fit resolves. A species
+// with neither may loosen to 1e-8 of the largest size: a steady
+// intermediate that starts at zero can reach many times the sizes the task
+// names, and the search must then resolve it against the rounding of the
+// large values it is made from.
+const double MaxLoosening = 1e6;
+
+// No tolerance lies below 1e-30 of the largest size (1e-16 of its
+// tolerance): no chemical task spans a wider ratio of concentrations, and a
+// tinier one would only cost retries or underflow the error weights.
+const double ToleranceSpan = 1e-16;
 
 // The larger of size and the finite magnitude of v.
 double LargerFinite(double size, double v)
@@ -39,11 +48,12 @@ double LargerFinite(double size, double v)
     return std::isfinite(v) ? std::max(size, std::fabs(v)) : size;
 }
 
-// The largest finite magnitude of species s's initial value (in the
-// record's variables) and its fitted values; 0 when it has none.
-double SpeciesSize(const SolverModel& m, const FitData& d, int s)
+// The largest finite magnitude of species s's fitted values and, unless
+// `steady`, of its initial value; 0 when it has none. A steady species'
+// initial value is only where the search for consistent values starts.
+double SpeciesSize(const SolverModel& m, const FitData& d, int s, bool steady)
 {
-    double size = LargerFinite(0, m.variables[ExprVarSpecies + s]);
+    double size = steady ? 0 : LargerFinite(0, m.variables[ExprVarSpecies + s]);
     for (int j = 0; j < d.curveCount; ++j)
         if (d.speciesIndex[j] == s)
             for (int k = 0; k < d.pointCount; ++k)
@@ -223,22 +233,37 @@ void FitAbsTolerances(const SolverModel& record, const FitData& data, double* at
                       double* ceiling)
 {
     const int K = record.integratedCount;
-    // A species that has no size of its own is held at least as tightly as
-    // the smallest species that has one.
-    double smallest = 0;
-    auto consider = [&](int s) {
-        const double size = SpeciesSize(record, data, s);
+    auto slotSize = [&](int u) {
+        return SpeciesSize(record, data, record.speciesOfSlot[u], record.steadyFlags[u] != 0);
+    };
+    // The smallest and the largest size among the integrated and the
+    // measured species (a measured species that is not integrated counts
+    // with its initial value).
+    double smallest = 0, largest = 0;
+    auto consider = [&](double size) {
         if (size > 0 && (smallest == 0 || size < smallest))
             smallest = size;
+        largest = std::max(largest, size);
     };
     for (int u = 0; u < K; ++u)
-        consider(record.speciesOfSlot[u]);
-    for (int j = 0; j < data.curveCount; ++j)
-        consider(data.speciesIndex[j]);
+        consider(slotSize(u));
+    for (int j = 0; j < data.curveCount; ++j) {
+        const int s = data.speciesIndex[j];
+        bool integrated = false;
+        for (int u = 0; u < K && !integrated; ++u)
+            integrated = record.speciesOfSlot[u] == s;
+        if (!integrated)
+            consider(SpeciesSize(record, data, s, false));
+    }
+    // Relative to the largest size: how tight any tolerance may be, and how
+    // far the retries may loosen a species that has no size of its own.
+    const double largestTolerance = ConcentrationAbsTolerance(largest);
+    const double lowest = largestTolerance * ToleranceSpan;
     for (int u = 0; u < K; ++u) {
-        const double size = SpeciesSize(record, data, record.speciesOfSlot[u]);
-        atol[u] = ConcentrationAbsTolerance(size > 0 ? size : smallest);
-        ceiling[u] = size > 0 ? atol[u] * GivenSpeciesMaxLoosening : HUGE_VAL;
+        const double size = slotSize(u);
+        atol[u] = std::max(ConcentrationAbsTolerance(size > 0 ? size : smallest), lowest);
+        const double base = size > 0 ? ConcentrationAbsTolerance(size) : largestTolerance;
+        ceiling[u] = std::max(atol[u], base * MaxLoosening);
     }
 }
 

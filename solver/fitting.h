@@ -71,14 +71,16 @@ const double* FitPointsBeforeStart(const FitData& data, double t0);
 
 // The absolute tolerances of the fitting solves, one per integrated
 // component in slot order, from the record's current species values (the
-// initial state) and the fitted points of the data. A species that has a
-// nonzero initial value or fitted value gets 1e-14 times the largest
-// magnitude of them; one with neither (a product, an intermediate, a steady
-// species that starts at zero and is not measured) gets 1e-14 times the
-// smallest such size among the integrated and the measured species, or
-// 1e-14 when there is none. Non-finite values are passed over. ceiling[u]
-// is what the IDA retries may loosen component u to: a million times its
-// tolerance for a species with a size of its own, no limit for the others.
+// initial state) and the fitted points of the data. A species' size is the
+// largest finite magnitude of its fitted values and, unless it is steady,
+// of its initial value: a steady species' initial value is only the guess
+// the search for consistent values starts from. A species with a size gets
+// 1e-14 times it; one without (a product, an intermediate, a steady species
+// that is not measured) gets 1e-14 times the smallest size among the
+// integrated and the measured species, or 1e-14 when none has one. No
+// tolerance lies below 1e-30 times the largest size. ceiling[u] is what the
+// IDA retries may loosen component u to: 1e-8 of its size, or of the
+// largest size for a species without one (never below its tolerance).
 void FitAbsTolerances(const SolverModel& record, const FitData& data, double* atol,
                       double* ceiling);
 

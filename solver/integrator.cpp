@@ -16,6 +16,10 @@ void Silent(int, const char*, const char*, char*, void*) {}
 const double IcRetryFirstFactor = 10.0;
 const double IcRetryLastFactor = 1e7;
 
+// What a retry's tolerance setter returns when it would set the tolerances
+// already in force: no IDA code, which are all zero or negative.
+const int NothingLooser = 1;
+
 } // namespace
 
 double ConcentrationAbsTolerance(double largest)
@@ -198,7 +202,8 @@ int DaeIntegrator::CalcIC(double t1)
 
 template <class SetTolerance>
 int DaeIntegrator::SearchConsistentStart(double t0, const double* yy0, const double* yp0,
-                                         double t1, SetTolerance setTolerance)
+                                         double t1, bool retryConvFail, double lastFactor,
+                                         SetTolerance setTolerance)
 {
     auto attempt = [&](double factor) {
         int r = ReInit(t0, yy0, yp0);
@@ -209,18 +214,23 @@ int DaeIntegrator::SearchConsistentStart(double t0, const double* yy0, const dou
         return r;
     };
     int r = attempt(1.0);
-    if (r != IDA_FIRST_RES_FAIL && r != IDA_LINESEARCH_FAIL && r != IDA_NO_RECOVERY)
+    if (r != IDA_FIRST_RES_FAIL && r != IDA_LINESEARCH_FAIL && r != IDA_NO_RECOVERY &&
+        !(retryConvFail && r == IDA_CONV_FAIL))
         return r;
-    for (double factor = IcRetryFirstFactor; r != IDA_SUCCESS && factor <= IcRetryLastFactor;
-         factor *= 10.0)
-        r = attempt(factor);
+    for (double factor = IcRetryFirstFactor; r != IDA_SUCCESS && factor <= lastFactor;
+         factor *= 10.0) {
+        const int next = attempt(factor);
+        if (next == NothingLooser)
+            break;
+        r = next;
+    }
     return r;
 }
 
 int DaeIntegrator::ConsistentStart(double t0, const double* yy0, const double* yp0,
                                    double absTol, double t1)
 {
-    return SearchConsistentStart(t0, yy0, yp0, t1, [&](double factor) {
+    return SearchConsistentStart(t0, yy0, yp0, t1, false, IcRetryLastFactor, [&](double factor) {
         return IDASStolerances(memory, rtol, absTol * factor);
     });
 }
@@ -230,10 +240,27 @@ int DaeIntegrator::ConsistentStart(double t0, const double* yy0, const double* y
 {
     if (!atol)
         return IDA_ILL_INPUT;
+    double smallest = HUGE_VAL, largest = 0;
+    for (int u = 0; u < size; ++u) {
+        smallest = std::min(smallest, absTol[u]);
+        largest = std::max(largest, absTol[u]);
+    }
+    if (!(smallest > 0) || !std::isfinite(largest))
+        return IDA_ILL_INPUT;
     double* tol = N_VGetArrayPointer(atol);
-    return SearchConsistentStart(t0, yy0, yp0, t1, [&](double factor) {
-        for (int u = 0; u < size; ++u)
-            tol[u] = ceiling ? std::min(absTol[u] * factor, ceiling[u]) : absTol[u] * factor;
+    const double lastFactor = IcRetryLastFactor * (largest / smallest);
+    return SearchConsistentStart(t0, yy0, yp0, t1, true, lastFactor, [&](double factor) {
+        const double level = smallest * factor;
+        bool changed = factor == 1.0;
+        for (int u = 0; u < size; ++u) {
+            double v = std::max(absTol[u], level);
+            if (ceiling)
+                v = std::min(v, ceiling[u]);
+            changed = changed || v != tol[u];
+            tol[u] = v;
+        }
+        if (!changed)
+            return NothingLooser;
         // IDA copies the values into a vector of its own, made by the first
         // call (at Init): nothing is allocated here.
         return IDASVtolerances(memory, rtol, atol);

@@ -112,14 +112,22 @@ public:
     int CalcIC(double t1);
     // Restarts from (t0, yy0, yp0) with the scalar absolute tolerance atol
     // and searches for consistent values towards t1. A tight tolerance on
-    // values near zero can defeat the search: when it fails so, it is tried
+    // values near zero can defeat the search: when it fails so (a failed
+    // line search, a first residual or a recovery that fails), it is tried
     // again from the same start with atol times 10, 100, ... 1e7, and the
-    // tolerance that succeeds stays in force.
+    // tolerance that succeeds stays in force. A Newton iteration that does
+    // not converge is left to the caller.
     int ConsistentStart(double t0, const double* yy0, const double* yp0, double atol, double t1);
     // The same with per component tolerances, for an integrator set up with
-    // them: every retry scales the whole vector, but no component beyond its
-    // ceiling (none when ceiling is null), and the vector that succeeds stays
-    // in force. The vector is set in place: no allocation of its own.
+    // them; a Newton iteration that does not converge is retried too. A
+    // retry raises every tolerance below a level to that level, but no
+    // component beyond its ceiling (none when ceiling is null): the level
+    // starts at 10 times the smallest tolerance and rises tenfold until the
+    // search succeeds, no tolerance can rise any further, or the level is
+    // 1e7 times the largest tolerance. A component whose value the start
+    // puts far below its consistent one thus loosens first, the others only
+    // as far as the level passes them. The vector that succeeds stays in
+    // force. The vector is set in place: no allocation of its own.
     int ConsistentStart(double t0, const double* yy0, const double* yp0, const double* atol,
                         const double* ceiling, double t1);
     // The per component absolute tolerances last set (by Init or the vector
@@ -134,11 +142,14 @@ public:
     void Free();
 
 private:
-    // ReInit, setTolerance(1) and the search; when the search fails to
-    // converge, the same with setTolerance(10), (100), ... (1e7).
+    // ReInit, setTolerance(1) and the search; when the search fails in a
+    // way that a looser tolerance may cure (IDA_CONV_FAIL only when
+    // retryConvFail), the same with setTolerance(10), (100), ... up to
+    // lastFactor, until it succeeds or setTolerance has nothing looser to
+    // set.
     template <class SetTolerance>
     int SearchConsistentStart(double t0, const double* yy0, const double* yp0, double t1,
-                              SetTolerance setTolerance);
+                              bool retryConvFail, double lastFactor, SetTolerance setTolerance);
 
     void* memory = nullptr;
     int size = 0;

@@ -226,13 +226,17 @@ namespace {
 // second-order constant), data at 10 times over five lifetimes, the
 // varied k started 2 times off. With `steady`, B is made through X in a
 // steady state (A + M -> X + M, X -> B), which gives the same A and B
-// through IDA, X starting at zero and unmeasured.
+// through IDA, X starting at zero and unmeasured. With `bathIntegrated` M
+// takes part (A + M -> X, X -> B + M): the steady X gives it back as fast
+// as it goes, so it stays constant, but it is integrated and the largest
+// size of the task.
 struct Spectator
 {
     double ratio;   // [M] / A0
     bool measureB;
     double unit;
     bool steady;
+    bool bathIntegrated = false;
 };
 
 struct SpectatorFit
@@ -245,7 +249,9 @@ SpectatorFit FitSpectator(const Spectator& c)
 {
     const double a0 = 1e-6, m = c.ratio * a0;
     InverseRun run;
-    if (c.steady)
+    if (c.bathIntegrated)
+        EXPECT_TRUE(run.Build({{"A + M = X", 2.0 / c.unit}, {"X = B + M", 3.0 * m}}, {0}));
+    else if (c.steady)
         EXPECT_TRUE(run.Build({{"A + M = X + M", 2.0 / c.unit}, {"X = B", 3.0 * m}}, {0}));
     else
         EXPECT_TRUE(run.Build({{"A + M = B + M", 2.0 / c.unit}}, {0}));
@@ -276,16 +282,19 @@ SpectatorFit FitSpectator(const Spectator& c)
 
 // A trace species beside a bath gas a million to a million million times
 // its size is integrated to its own precision: the fitted k is the truth,
-// also in units a million times smaller and through IDA.
+// also in units a million times smaller and through IDA, where a steady
+// intermediate makes B (beside a bath gas that is integrated, too).
 TEST(FitUnits, TraceSpeciesBesideABathGas)
 {
     const Spectator cases[] = {
         {1e6, true, 1, false},     {1e8, true, 1, false},  {1e10, false, 1, false},
         {1e12, true, 1, false},    {1e12, true, 1e-6, false}, {1e10, false, 1e-6, false},
-        {1e8, true, 1, true},      {1e12, true, 1, true},  {1e12, true, 1e-6, true}};
+        {1e8, true, 1, true},      {1e12, true, 1, true},  {1e12, true, 1e-6, true},
+        {1e12, false, 1, true},    {1e12, true, 1, true, true}, {1e12, true, 1e-6, true, true}};
     for (const Spectator& c : cases) {
         SCOPED_TRACE(testing::Message() << "[M]/A0 " << c.ratio << (c.measureB ? "" : ", A only")
-                                        << ", unit " << c.unit << (c.steady ? ", X steady" : ""));
+                                        << ", unit " << c.unit << (c.steady ? ", X steady" : "")
+                                        << (c.bathIntegrated ? ", M integrated" : ""));
         const SpectatorFit fit = FitSpectator(c);
         EXPECT_NEAR(fit.k, 1.0, 1e-6);
         EXPECT_EQ(fit.failures, 0);
@@ -295,7 +304,8 @@ TEST(FitUnits, TraceSpeciesBesideABathGas)
 namespace {
 
 // What FitAbsTolerances gives a species: its tolerance, and the ceiling of
-// the retries (1e-8 of the species' size when it has one, else none).
+// the retries (1e-8 of the species' size when it has one, else of the
+// largest size).
 struct SpeciesTolerance
 {
     const char* name;
@@ -306,36 +316,45 @@ struct ToleranceCase
 {
     const char* what;
     double a0, m;                   // initial A and M
-    std::vector<double> a, b;       // data of A and B at t = 1, 2, ...
+    std::vector<double> a, b;       // data of A and B at t = 1, 2, ... (NaN: none)
     bool excludeLastB;
+    double steadyB;                 // B steady from this guess (NaN: B differential)
     std::vector<SpeciesTolerance> expected;
 };
 
 }  // namespace
 
 // Each integrated component on its own scale: the largest finite magnitude
-// of its initial value and its fitted values; an unmeasured species that
-// starts at zero on the smallest such scale; 1e-14 when nothing has one.
+// of its fitted values and, unless it is steady, of its initial value. A
+// species with no size of its own (an unmeasured product, or a steady one
+// whatever its starting guess) gets the smallest such scale and may loosen
+// up to 1e-8 of the largest; 1e-14 when nothing has a size. No tolerance
+// lies below 1e-30 of the largest size.
 TEST(FitUnits, AbsoluteToleranceFollowsEachSpeciesOwnSize)
 {
     const double inf = HUGE_VAL, absent = std::nan("");
     const ToleranceCase cases[] = {
-        {"trace beside a bath gas", 1e-6, 1, {8e-7, 2e-7}, {2e-7, 7e-7}, false,
-         {{"A", 1e-20, 1e-14}, {"B", 7e-21, 7e-15}, {"C", 7e-21, inf}}},
-        {"non-finite and negative values", 1e-6, 1, {inf, 5e-7}, {-3e-7, absent}, false,
-         {{"A", 1e-20, 1e-14}, {"B", 3e-21, 3e-15}, {"C", 3e-21, inf}}},
-        {"an excluded point does not count", 1e-6, 1, {8e-7, 2e-7}, {2e-7, 5.0}, true,
-         {{"A", 1e-20, 1e-14}, {"B", 2e-21, 2e-15}, {"C", 2e-21, inf}}},
+        {"trace beside a bath gas", 1e-6, 1, {8e-7, 2e-7}, {2e-7, 7e-7}, false, absent,
+         {{"A", 1e-20, 1e-14}, {"B", 7e-21, 7e-15}, {"C", 7e-21, 1e-14}}},
+        {"non-finite and negative values", 1e-6, 1, {inf, 5e-7}, {-3e-7, absent}, false, absent,
+         {{"A", 1e-20, 1e-14}, {"B", 3e-21, 3e-15}, {"C", 3e-21, 1e-14}}},
+        {"an excluded point does not count", 1e-6, 1, {8e-7, 2e-7}, {2e-7, 5.0}, true, absent,
+         {{"A", 1e-20, 1e-14}, {"B", 2e-21, 2e-15}, {"C", 2e-21, 1e-14}}},
         // M, whose rate terms cancel, is not integrated and sets no scale.
         {"measured B above the start of A, a tiny M", 1e-6, 1e-30, {5e-7, 1e-7}, {4e-6, 9e-7},
-         false,
-         {{"A", 1e-20, 1e-14}, {"B", 4e-20, 4e-14}, {"C", 1e-20, inf}}},
-        {"nothing but zeros", 0, 0, {0, 0}, {0, 0}, false,
-         {{"A", 1e-14, inf}, {"B", 1e-14, inf}, {"C", 1e-14, inf}}},
+         false, absent, {{"A", 1e-20, 1e-14}, {"B", 4e-20, 4e-14}, {"C", 1e-20, 4e-14}}},
+        {"a steady species' guess is not its size", 1e-6, 1, {8e-7, 2e-7}, {2e-7, 7e-7}, false,
+         1e-3, {{"A", 1e-20, 1e-14}, {"B", 7e-21, 7e-15}, {"C", 7e-21, 1e-14}}},
+        {"an unmeasured steady species has no size", 1e-6, 1, {8e-7, 2e-7}, {absent, absent},
+         false, 1e-3, {{"A", 1e-20, 1e-14}, {"B", 1e-20, 1e-14}, {"C", 1e-20, 1e-14}}},
+        {"sizes wider apart than 1e16", 1, 1, {0.8, 0.2}, {1e-40, 1e-41}, false, absent,
+         {{"A", 1e-14, 1e-8}, {"B", 1e-30, 1e-30}, {"C", 1e-30, 1e-8}}},
+        {"nothing but zeros", 0, 0, {0, 0}, {0, 0}, false, absent,
+         {{"A", 1e-14, 1e-8}, {"B", 1e-14, 1e-8}, {"C", 1e-14, 1e-8}}},
         // A size whose tolerance would underflow to zero falls back as a
         // zero size does.
-        {"a start below the doubles' normal range", 1e-320, 0, {0, 0}, {0, 0}, false,
-         {{"A", 1e-14, 1e-8}, {"B", 1e-14, inf}, {"C", 1e-14, inf}}},
+        {"a start below the doubles' normal range", 1e-320, 0, {0, 0}, {0, 0}, false, absent,
+         {{"A", 1e-14, 1e-8}, {"B", 1e-14, 1e-8}, {"C", 1e-14, 1e-8}}},
     };
     for (const ToleranceCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -343,6 +362,10 @@ TEST(FitUnits, AbsoluteToleranceFollowsEachSpeciesOwnSize)
         ASSERT_TRUE(run.Build({{"A + M = B + M", 1.0}, {"B = C", 1.0}}, {}));
         run.km.SetInitial("A", c.a0);
         run.km.SetInitial("M", c.m);
+        if (!std::isnan(c.steadyB)) {
+            run.km.SetSteady("B");
+            run.km.SetInitial("B", c.steadyB);
+        }
         run.Column("A");
         run.Column("B");
         for (size_t p = 0; p < c.a.size(); ++p)
@@ -364,10 +387,97 @@ TEST(FitUnits, AbsoluteToleranceFollowsEachSpeciesOwnSize)
                                         [&](const SpeciesTolerance& x) { return name == x.name; });
             ASSERT_NE(e, c.expected.end());
             EXPECT_NEAR(atol[u], e->atol, 1e-12 * e->atol);
-            if (std::isinf(e->ceiling))
-                EXPECT_EQ(ceiling[u], HUGE_VAL);
-            else
-                EXPECT_NEAR(ceiling[u], e->ceiling, 1e-12 * e->ceiling);
+            EXPECT_NEAR(ceiling[u], e->ceiling, 1e-12 * e->ceiling);
         }
+    }
+}
+
+namespace {
+
+// A = X (k1 varied, true 1, started at 2), X = B with X steady, so that
+// dA/dt = -k1 A; [A]0 = 1 (times `unit`), data of A at 10 times. Each case
+// adds a species of another size beside the steady X.
+struct SteadyNeighbour
+{
+    const char* what;
+    double minorK;      // A = P with this k, data of P too (0: none)
+    double z0;          // an unrelated Z = Y from this [Z] (0: none)
+    double xGuess;      // the starting guess of the steady X (0: none)
+    double unit = 1;
+    double k2 = 3;      // of X = B: X = k1 [A] / k2
+    bool steady = true; // false: X integrated as any species, through CVODE
+};
+
+struct SteadyFit
+{
+    double k = 0;
+    long failures = 0;
+};
+
+SteadyFit FitBesideSteady(const SteadyNeighbour& c)
+{
+    std::vector<MechLine> lines = {{"A = X", 2.0}, {"X = B", c.k2}};
+    if (c.minorK > 0)
+        lines.push_back({"A = P", c.minorK});
+    if (c.z0 > 0)
+        lines.push_back({"Z = Y", 1.0});
+    InverseRun run;
+    EXPECT_TRUE(run.Build(lines, {0}));
+    if (c.steady)
+        run.km.SetSteady("X");
+    run.km.SetInitial("A", c.unit);
+    if (c.xGuess > 0)
+        run.km.SetInitial("X", c.xGuess * c.unit);
+    if (c.z0 > 0)
+        run.km.SetInitial("Z", c.z0 * c.unit);
+    run.Column("A");
+    if (c.minorK > 0)
+        run.Column("P");
+    // A decays with k1 + kp, whatever becomes of X; P takes the share
+    // kp / (k1 + kp).
+    const double kA = 1.0 + c.minorK;
+    for (int p = 1; p <= 10; ++p) {
+        const double t = 0.5 * p, a = std::exp(-kA * t);
+        if (c.minorK > 0)
+            run.Row(t, {a * c.unit, c.minorK / kA * (1 - a) * c.unit});
+        else
+            run.Row(t, {a * c.unit});
+    }
+    SteadyFit fit;
+    EXPECT_TRUE(run.Run());
+    EXPECT_EQ(run.flags, InverseOptimised) << run.Text();
+    fit.k = run.varied->consts[0].result;
+    fit.failures = FitContext::Stats().failures;
+    return fit;
+}
+
+}  // namespace
+
+// A steady intermediate beside species of quite other sizes: a minor
+// product, an unrelated trace or a tiny starting guess of the steady
+// species itself. Its start (zero or the guess) is far below its consistent
+// value, which the search must reach without an evaluation failing; the
+// fit finds k1 in any units.
+TEST(FitUnits, SteadySpeciesBesideSpeciesOfOtherSizes)
+{
+    const SteadyNeighbour cases[] = {
+        {"nothing else", 0, 0, 0},
+        {"a minor product, k 1e-6", 1e-6, 0, 0},
+        {"a minor product, k 1e-10", 1e-10, 0, 0},
+        {"an unrelated [Z] 1e-10", 0, 1e-10, 0},
+        {"an unrelated [Z] 1e-150", 0, 1e-150, 0},
+        {"a guess [X] 1e-6", 0, 0, 1e-6},
+        {"a guess [X] 1e-12", 0, 0, 1e-12},
+        {"a guess [X] 1e-160", 0, 0, 1e-160},
+        {"a minor product, k 1e-10, units x 1e-6", 1e-10, 0, 0, 1e-6},
+        {"an unrelated [Z] 1e-150, units x 1e-6", 0, 1e-150, 0, 1e-6},
+        {"X far above A (k2 0.003), units x 1e6", 0, 1e-10, 0, 1e6, 0.003},
+        {"X integrated, an unrelated [Z] 1e-300", 0, 1e-300, 0, 1, 3, false},
+    };
+    for (const SteadyNeighbour& c : cases) {
+        SCOPED_TRACE(c.what);
+        const SteadyFit fit = FitBesideSteady(c);
+        EXPECT_NEAR(fit.k, 1.0, 1e-6);
+        EXPECT_EQ(fit.failures, 0);
     }
 }

@@ -68,7 +68,8 @@ const double Normal[] = {1e-14, 1e-14, 1e-14};
 }  // namespace
 
 // A failed search is tried again with the whole vector 10, 100, ... times
-// looser; a component stops at its ceiling, and the vector that succeeds
+// looser when every component starts alike; a component stops at its
+// ceiling, and the vector that succeeds
 // stays in force. The next start begins again from the vector it is given.
 TEST_F(RobertsonStart, RetriesLoosenTheWholeVectorUpToEachCeiling)
 {
@@ -96,6 +97,17 @@ TEST_F(RobertsonStart, CeilingHoldsTheComponentThatNeedsLoosening)
     const int r = Start(Tight, ceiling);
     EXPECT_LT(r, 0);
     ExpectInForce({1e-13, 1e-19, 1e-13});
+}
+
+// A retry raises only the tolerances below its level: the steady component,
+// held tightest, loosens alone until its search succeeds, and the others
+// keep their own.
+TEST_F(RobertsonStart, RetriesRaiseTheTightestComponentsFirst)
+{
+    const double mixed[] = {1e-14, 1e-20, 1e-14};
+    ASSERT_EQ(Init(mixed), 0);
+    ASSERT_EQ(Start(mixed, nullptr), IDA_SUCCESS);
+    ExpectInForce({1e-14, 1e-18, 1e-14});
 }
 
 // An integrator set up with a scalar tolerance has no vector to loosen.
