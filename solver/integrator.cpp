@@ -16,9 +16,12 @@ void Silent(int, const char*, const char*, char*, void*) {}
 const double IcRetryFirstFactor = 10.0;
 const double IcRetryLastFactor = 1e7;
 
-// What a retry's tolerance setter returns when it would set the tolerances
-// already in force: no IDA code, which are all zero or negative.
+// What a retry's tolerance setter returns, without calling IDA, when it
+// would set the tolerances already in force: no IDA code, which are all
+// zero or negative. NothingLooser: a higher level may still raise some
+// tolerance; NothingCanRise: every tolerance is at its ceiling.
 const int NothingLooser = 1;
+const int NothingCanRise = 2;
 
 } // namespace
 
@@ -205,10 +208,12 @@ int DaeIntegrator::SearchConsistentStart(double t0, const double* yy0, const dou
                                          double t1, bool retryConvFail, double lastFactor,
                                          SetTolerance setTolerance)
 {
+    // The tolerances first: a level that changes none of them costs no call
+    // to IDA. (IDAReInit keeps the tolerances it finds.)
     auto attempt = [&](double factor) {
-        int r = ReInit(t0, yy0, yp0);
+        int r = setTolerance(factor);
         if (r == IDA_SUCCESS)
-            r = setTolerance(factor);
+            r = ReInit(t0, yy0, yp0);
         if (r == IDA_SUCCESS)
             r = CalcIC(t1);
         return r;
@@ -217,12 +222,16 @@ int DaeIntegrator::SearchConsistentStart(double t0, const double* yy0, const dou
     if (r != IDA_FIRST_RES_FAIL && r != IDA_LINESEARCH_FAIL && r != IDA_NO_RECOVERY &&
         !(retryConvFail && r == IDA_CONV_FAIL))
         return r;
+    // Gaps between the tolerances are passed over: the component whose
+    // start needs loosening may lie decades above one that has reached its
+    // ceiling.
     for (double factor = IcRetryFirstFactor; r != IDA_SUCCESS && factor <= lastFactor;
          factor *= 10.0) {
         const int next = attempt(factor);
-        if (next == NothingLooser)
+        if (next == NothingCanRise)
             break;
-        r = next;
+        if (next != NothingLooser)
+            r = next;
     }
     return r;
 }
@@ -251,16 +260,18 @@ int DaeIntegrator::ConsistentStart(double t0, const double* yy0, const double* y
     const double lastFactor = IcRetryLastFactor * (largest / smallest);
     return SearchConsistentStart(t0, yy0, yp0, t1, true, lastFactor, [&](double factor) {
         const double level = smallest * factor;
-        bool changed = factor == 1.0;
+        bool changed = factor == 1.0, canRise = !ceiling;
         for (int u = 0; u < size; ++u) {
             double v = std::max(absTol[u], level);
-            if (ceiling)
+            if (ceiling) {
                 v = std::min(v, ceiling[u]);
+                canRise = canRise || v < ceiling[u];
+            }
             changed = changed || v != tol[u];
             tol[u] = v;
         }
         if (!changed)
-            return NothingLooser;
+            return canRise ? NothingLooser : NothingCanRise;
         // IDA copies the values into a vector of its own, made by the first
         // call (at Init): nothing is allocated here.
         return IDASVtolerances(memory, rtol, atol);

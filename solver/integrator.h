@@ -124,10 +124,12 @@ public:
     // component beyond its ceiling (none when ceiling is null): the level
     // starts at 10 times the smallest tolerance and rises tenfold until the
     // search succeeds, no tolerance can rise any further, or the level is
-    // 1e7 times the largest tolerance. A component whose value the start
-    // puts far below its consistent one thus loosens first, the others only
-    // as far as the level passes them. The vector that succeeds stays in
-    // force. The vector is set in place: no allocation of its own.
+    // 1e7 times the largest tolerance; a level that raises no tolerance
+    // (all those below it are at their ceilings) is passed over without a
+    // search. A component whose value the start puts far below its
+    // consistent one thus loosens first, the others only as far as the
+    // level passes them. The vector that succeeds stays in force. The
+    // vector is set in place: no allocation of its own.
     int ConsistentStart(double t0, const double* yy0, const double* yp0, const double* atol,
                         const double* ceiling, double t1);
     // The per component absolute tolerances last set (by Init or the vector

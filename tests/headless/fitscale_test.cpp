@@ -406,6 +406,8 @@ struct SteadyNeighbour
     double unit = 1;
     double k2 = 3;      // of X = B: X = k1 [A] / k2
     bool steady = true; // false: X integrated as any species, through CVODE
+    double start = 2;   // where the fit starts k1
+    bool measureAll = false; // data of every species, not only of A and P
 };
 
 struct SteadyFit
@@ -416,11 +418,11 @@ struct SteadyFit
 
 SteadyFit FitBesideSteady(const SteadyNeighbour& c)
 {
-    std::vector<MechLine> lines = {{"A = X", 2.0}, {"X = B", c.k2}};
+    std::vector<MechLine> lines = {{"A = X", c.start}, {"X = B", c.k2}};
     if (c.minorK > 0)
         lines.push_back({"A = P", c.minorK});
     if (c.z0 > 0)
-        lines.push_back({"Z = Y", 1.0});
+        lines.push_back({"Z = W", 1.0});
     InverseRun run;
     EXPECT_TRUE(run.Build(lines, {0}));
     if (c.steady)
@@ -430,18 +432,31 @@ SteadyFit FitBesideSteady(const SteadyNeighbour& c)
         run.km.SetInitial("X", c.xGuess * c.unit);
     if (c.z0 > 0)
         run.km.SetInitial("Z", c.z0 * c.unit);
-    run.Column("A");
-    if (c.minorK > 0)
-        run.Column("P");
     // A decays with k1 + kp, whatever becomes of X; P takes the share
-    // kp / (k1 + kp).
+    // kp / (k1 + kp), B the rest through X = k1 [A] / k2. Z decays alone
+    // into W.
     const double kA = 1.0 + c.minorK;
+    std::vector<const char*> names = {"A"};
+    if (c.measureAll)
+        names.insert(names.end(), {"X", "B"});
+    if (c.minorK > 0)
+        names.push_back("P");
+    if (c.measureAll && c.z0 > 0)
+        names.push_back("W");
+    for (const char* name : names)
+        run.Column(name);
     for (int p = 1; p <= 10; ++p) {
         const double t = 0.5 * p, a = std::exp(-kA * t);
-        if (c.minorK > 0)
-            run.Row(t, {a * c.unit, c.minorK / kA * (1 - a) * c.unit});
-        else
-            run.Row(t, {a * c.unit});
+        std::vector<double> row;
+        for (const std::string name : names) {
+            const double value = name == "A"   ? a
+                                 : name == "X" ? a / c.k2
+                                 : name == "B" ? (1 - a) / kA
+                                 : name == "P" ? c.minorK / kA * (1 - a)
+                                               : c.z0 * (1 - std::exp(-t));
+            row.push_back(value * c.unit);
+        }
+        run.RowOf(t, row);
     }
     SteadyFit fit;
     EXPECT_TRUE(run.Run());
@@ -476,6 +491,30 @@ TEST(FitUnits, SteadySpeciesBesideSpeciesOfOtherSizes)
     };
     for (const SteadyNeighbour& c : cases) {
         SCOPED_TRACE(c.what);
+        const SteadyFit fit = FitBesideSteady(c);
+        EXPECT_NEAR(fit.k, 1.0, 1e-6);
+        EXPECT_EQ(fit.failures, 0);
+    }
+}
+
+// Every species measured and each with a size of its own, one far below
+// the rest (a minor product P or an unrelated trace Z): its tolerance
+// reaches its ceiling decades below the steady X's, and the retries of the
+// search must go on past that gap to loosen X. From several starts of k1.
+TEST(FitUnits, SteadyFitWhereEverySpeciesHasASize)
+{
+    std::vector<SteadyNeighbour> cases;
+    for (double start : {2.0, 0.5, 1.74, 0.25, 4.0, 9.0}) {
+        SteadyNeighbour minor{"a minor product, k 1e-10", 1e-10, 0, 0};
+        SteadyNeighbour trace{"an unrelated [Z] 1e-12", 0, 1e-12, 0};
+        for (SteadyNeighbour* c : {&minor, &trace}) {
+            c->start = start;
+            c->measureAll = true;
+            cases.push_back(*c);
+        }
+    }
+    for (const SteadyNeighbour& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.what << ", k1 from " << c.start);
         const SteadyFit fit = FitBesideSteady(c);
         EXPECT_NEAR(fit.k, 1.0, 1e-6);
         EXPECT_EQ(fit.failures, 0);

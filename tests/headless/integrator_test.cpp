@@ -110,6 +110,50 @@ TEST_F(RobertsonStart, RetriesRaiseTheTightestComponentsFirst)
     ExpectInForce({1e-14, 1e-18, 1e-14});
 }
 
+// Gaps between the tolerances do not end the retries: components that reach
+// their ceilings early, decades below or above the steady one, leave levels
+// that change nothing, and the search goes on to loosen the steady
+// component until it succeeds. When every tolerance is at its ceiling from
+// the start, the first failure is the answer.
+TEST_F(RobertsonStart, RetriesPassOverGapsBetweenTheTolerances)
+{
+    struct Shape
+    {
+        const char* what;
+        double atol[3], ceiling[3];
+        bool succeeds;
+        double inForce[3];
+    };
+    const double inf = HUGE_VAL;
+    const Shape shapes[] = {
+        {"one decade below, at its ceiling", {1e-22, 1e-20, 1e-14}, {1e-22, inf, inf}, true,
+         {1e-22, 1e-18, 1e-14}},
+        {"several decades below, at its ceiling", {1e-27, 1e-20, 1e-14}, {1e-26, inf, inf}, true,
+         {1e-26, 1e-18, 1e-14}},
+        {"many decades below, two ceilings", {1e-60, 1e-20, 1e-40}, {1e-58, inf, 1e-35}, true,
+         {1e-58, 1e-18, 1e-35}},
+        {"the others above, at their ceilings", {1e-14, 1e-24, 1e-14}, {1e-14, inf, 1e-14}, true,
+         {1e-14, 1e-18, 1e-14}},
+        {"every component with a ceiling", {1e-30, 1e-24, 1e-16}, {1e-28, 1e-12, 1e-15}, true,
+         {1e-28, 1e-18, 1e-16}},
+        {"every component at its ceiling", {1e-30, 1e-24, 1e-16}, {1e-30, 1e-24, 1e-16}, false,
+         {1e-30, 1e-24, 1e-16}},
+    };
+    for (const Shape& c : shapes) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(Init(c.atol), 0);
+        const int r = Start(c.atol, c.ceiling);
+        if (c.succeeds) {
+            ASSERT_EQ(r, IDA_SUCCESS);
+            ASSERT_EQ(ida.FetchConsistentIC(), IDA_SUCCESS);
+            EXPECT_NEAR(ida.State()[1], std::sqrt(0.04 / 3e7), 1e-6 * std::sqrt(0.04 / 3e7));
+        } else {
+            EXPECT_LT(r, 0);
+        }
+        ExpectInForce(c.inForce);
+    }
+}
+
 // An integrator set up with a scalar tolerance has no vector to loosen.
 TEST_F(RobertsonStart, VectorStartNeedsAVectorAtInit)
 {

@@ -45,16 +45,15 @@ public:
     }
 
     // A row: the time, then one value per column (NaN leaves a cell absent).
-    void Row(double t, std::initializer_list<double> values)
+    void Row(double t, std::initializer_list<double> values) { RowOf(t, values); }
+
+    void RowOf(double t, const std::vector<double>& values)
     {
         ExpDataRec& rec = experiment.rows[size_t(rowCount++)];
         rec.time = ExpValue{t, ExpPresent};
-        int c = 0;
-        for (double v : values) {
-            if (v == v)
-                rec.values[c] = ExpValue{v, ExpPresent};
-            ++c;
-        }
+        for (size_t c = 0; c < values.size(); ++c)
+            if (values[c] == values[c])
+                rec.values[c] = ExpValue{values[c], ExpPresent};
     }
 
     // The varied list of the mechanism, then the run.
