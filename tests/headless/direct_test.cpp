@@ -9,47 +9,9 @@
 #include <regex>
 #include <string>
 
-#include "kinetics_fixture.h"
-#include "model/solution.h"
-#include "model/timegrid.h"
-#include "solver/direct.h"
-#include "solver/integrator.h"
-#include "support/recorder.h"
+#include "direct_fixture.h"
 
 namespace {
-
-// Relative agreement, with an absolute floor for values near zero.
-void ExpectClose(double value, double expected, double rel, double floor, const char* what,
-                 double t)
-{
-    EXPECT_NEAR(value, expected, rel * std::fabs(expected) + floor) << what << " at t = " << t;
-}
-
-struct DirectRun
-{
-    KineticsModel km;
-    MessageRecorder messages;
-    std::unique_ptr<Solution> solution;
-
-    // Builds the record and runs the driver the Start command would choose.
-    void Run(TimeGrid& grid, IntegratorStats* stats = nullptr)
-    {
-        SolverModel* m = km.MakeRecord();
-        ASSERT_NE(m, nullptr);
-        solution.reset(SolveDirect(m, grid, km.model.species, stats));
-    }
-    double Value(size_t row, const char* name) const
-    {
-        return solution->rows[row].values[km.Index(name)];
-    }
-};
-
-TimeGrid Steps(double t0, double end, double step)
-{
-    TimeGrid grid(t0, 250);
-    grid.AddSegment(end, step);
-    return grid;
-}
 
 // Published values of Robertson's problem (test set for IVP solvers) at
 // t = 40 and t = 1e11.
