@@ -9,6 +9,7 @@
 #include "model/solution.h"
 #include "model/solvermodel.h"
 #include "model/timegrid.h"
+#include "solver/daestart.h"
 #include "solver/integrator.h"
 #include "solver/rhs.h"
 
@@ -210,37 +211,36 @@ Solution* SolveDirectIDA(SolverModel* m, TimeGrid& grid, const NameList& species
     if (t1 == t0)
         t1 = t0 + 0.01;
     GatherState(m, yy0);
-    ModelRhs(t0, yy0, yp0, m);
-    for (int u = 0; u < K; ++u) {
-        const bool steady = m->steadyFlags[u] != 0;
-        if (steady)
-            yp0[u] = 0.0;
-        id[u] = steady ? 0.0 : 1.0;
-    }
+    DaeStartDerivatives(m, t0, yy0, yp0);
+    for (int u = 0; u < K; ++u)
+        id[u] = m->steadyFlags[u] ? 0.0 : 1.0;
 
     DaeIntegrator ida;
     if (ida.Init(DaeResidual, DaeJacobian, m, K, t0, yy0, yp0, id, DirectSettings) != 0) {
         Report(wxT("IDA initialization failed!"));
         return nullptr;
     }
-    int r = ida.ConsistentStart(t0, yy0, yp0, DirectSettings.atol, t1);
-    if (IsConvergenceFailure(r)) {
-        // A steady component that starts at zero (the complex of an enzyme
-        // reaction) is weighted by 1/atol alone, and with atol = 1.66e-22
-        // rounding in its first Newton correction reads as divergence. One
-        // more search with a tolerance on the scale of the concentrations
-        // finds such starts; a start that has no consistent values keeps
-        // the first failure's code.
-        const double scaled = ConcentrationAbsTolerance(LargestFinite(yy0, K));
-        if (scaled != DirectSettings.atol &&
-            ida.ConsistentStart(t0, yy0, yp0, scaled, t1) == IDA_SUCCESS)
-            r = IDA_SUCCESS;
-    }
+    // The scale of the concentrations the task starts from, before any
+    // retry rewrites the steady starts.
+    const double scaled = ConcentrationAbsTolerance(LargestFinite(yy0, K));
+    const int r = SteadyConsistentStart(
+        ida, m, t0, yy0, yp0, [&](const double* yy, const double* yp) {
+            int code = ida.ConsistentStart(t0, yy, yp, DirectSettings.atol, t1);
+            // A steady component that starts at zero (the complex of an
+            // enzyme reaction) is weighted by 1/atol alone, and with atol =
+            // 1.66e-22 rounding in its first Newton correction reads as
+            // divergence. One more search with a tolerance on the scale of
+            // the concentrations finds such starts; a start that has no
+            // consistent values keeps the first failure's code.
+            if (IsConvergenceFailure(code) && scaled != DirectSettings.atol &&
+                ida.ConsistentStart(t0, yy, yp, scaled, t1) == IDA_SUCCESS)
+                code = IDA_SUCCESS;
+            return code;
+        });
     if (r != 0) {
         Report(wxString::Format(wxT("*** IDA error %d during IC calculation ***"), r));
         return nullptr;
     }
-    ida.FetchConsistentIC();
 
     grid.Next(true);
     if (!AddStateRow(solution.get(), m, t0, ida.State()))

@@ -13,6 +13,7 @@
 #include "model/fitdata.h"
 #include "model/reacttable.h"
 #include "model/solvermodel.h"
+#include "solver/daestart.h"
 #include "solver/integrator.h"
 #include "solver/rhs.h"
 
@@ -163,15 +164,10 @@ void FreeContext()
     g.stats = stats;
 }
 
-// Consistent start values for IDA from the initial state: derivatives from
-// the right-hand side, zero for steady species.
+// Start values for IDA from the initial state.
 void DaeStart()
 {
-    const SolverModel* m = g.record;
-    ModelRhs(g.initialTime, g.y0, g.yp0, g.record);
-    for (int u = 0; u < m->integratedCount; ++u)
-        if (m->steadyFlags[u])
-            g.yp0[u] = 0.0;
+    DaeStartDerivatives(g.record, g.initialTime, g.y0, g.yp0);
 }
 
 // The weighted sum of squared deviations of the calculated values; with a
@@ -409,11 +405,16 @@ bool FitSolveIDA()
     GatherInitialState();
     DaeStart();
     const double t0 = g.initialTime;
-    // Every evaluation starts from the normal tolerance, so that it does not
-    // depend on the evaluations before it.
-    if (g_ida.ConsistentStart(t0, g.y0, g.yp0, g.absTol, g.absTolCeiling, g.icTime) != 0)
+    // Every evaluation starts from the normal tolerance and the given
+    // values, so that it does not depend on the evaluations before it.
+    // Constants that admit no consistent start with every steady species
+    // non-negative fail the evaluation.
+    const int r = SteadyConsistentStart(
+        g_ida, g.record, t0, g.y0, g.yp0, [&](const double* yy, const double* yp) {
+            return g_ida.ConsistentStart(t0, yy, yp, g.absTol, g.absTolCeiling, g.icTime);
+        });
+    if (r != 0)
         return false;
-    g_ida.FetchConsistentIC();
     ModelSetState(t0, g_ida.State(), g.record);
     return Integrate(g_ida);
 }

@@ -154,7 +154,6 @@ int DaeIntegrator::Init(IDAResFn residual, IDALsJacFn jac, void* userData, int n
                         const IntegratorSettings& s)
 {
     Free();
-    N_Vector id = nullptr;
     if (Create(n)) {
         yy = AddVector(n, yy0);
         yp = AddVector(n, yp0);
@@ -169,6 +168,7 @@ int DaeIntegrator::Init(IDAResFn residual, IDALsJacFn jac, void* userData, int n
     }
     size = n;
     rtol = s.rtol;
+    scalarAtol = s.atol;
     IDASetErrHandlerFn(memory, Silent, nullptr);
     int r = IDAInit(memory, residual, t0, yy, yp);
     if (r == IDA_SUCCESS)
@@ -240,7 +240,8 @@ int DaeIntegrator::ConsistentStart(double t0, const double* yy0, const double* y
                                    double absTol, double t1)
 {
     return SearchConsistentStart(t0, yy0, yp0, t1, false, IcRetryLastFactor, [&](double factor) {
-        return IDASStolerances(memory, rtol, absTol * factor);
+        scalarAtol = absTol * factor;
+        return IDASStolerances(memory, rtol, scalarAtol);
     });
 }
 
@@ -283,6 +284,19 @@ int DaeIntegrator::FetchConsistentIC()
     return IDAGetConsistentIC(memory, yy, nullptr);
 }
 
+bool DaeIntegrator::AlgebraicBelowZero() const
+{
+    if (!memory)
+        return false;
+    const double* y = N_VGetArrayPointer(yy);
+    const double* kind = N_VGetArrayPointer(id);
+    const double* tol = atol ? N_VGetArrayPointer(atol) : nullptr;
+    for (int u = 0; u < size; ++u)
+        if (kind[u] == 0.0 && y[u] < -(tol ? tol[u] : scalarAtol))
+            return true;
+    return false;
+}
+
 int DaeIntegrator::Advance(double tout, double* reached)
 {
     return IDASolve(memory, tout, reached, yy, yp, IDA_NORMAL);
@@ -305,8 +319,8 @@ void DaeIntegrator::Free()
     if (memory)
         IDAFree(&memory);
     memory = nullptr;
-    yy = yp = atol = nullptr;
+    yy = yp = id = atol = nullptr;
     size = 0;
-    rtol = 0;
+    rtol = scalarAtol = 0;
     Release();
 }

@@ -137,6 +137,10 @@ public:
     const double* AbsTolerances() const { return atol ? N_VGetArrayPointer(atol) : nullptr; }
     // The corrected initial values into State().
     int FetchConsistentIC();
+    // Whether some algebraic component of State() lies below minus its
+    // absolute tolerance in force: a consistent start that no
+    // concentration can have.
+    bool AlgebraicBelowZero() const;
     // IDASolve in normal mode to tout.
     int Advance(double tout, double* reached);
     const double* State() const { return N_VGetArrayPointer(yy); }
@@ -158,5 +162,7 @@ private:
     double rtol = 0;
     N_Vector yy = nullptr;
     N_Vector yp = nullptr;
+    N_Vector id = nullptr;
     N_Vector atol = nullptr; // per component tolerances, when Init had them
+    double scalarAtol = 0;   // the scalar tolerance in force, when Init had one
 };

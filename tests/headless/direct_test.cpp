@@ -287,33 +287,18 @@ TEST(SolveDirect, EnzymeWithSteadyComplexStartingAtZero)
 }
 
 // Robertson with B steady: from B = 0 the Jacobian of the algebraic
-// condition is singular and no consistent start exists; from B = 1e-12 the
-// search fails with the normal tolerance and succeeds on a looser one.
+// condition is singular, and the search finds B = sqrt(0.04 / 3e7) from the
+// positive starts tried after it fails; from B = 1e-12 the search fails
+// with the normal tolerance and succeeds on a looser one.
 TEST(SolveDirect, ConsistentInitialValues)
 {
-    {
+    for (double b0 : {0.0, 1e-12}) {
+        SCOPED_TRACE(b0);
         DirectRun run;
         ASSERT_TRUE(run.km.Build(RobertsonLines));
         run.km.SetInitial("A", 1.0);
-        run.km.SetSteady("B");
-        TimeGrid grid = Steps(0, 1, 0.1);
-        run.Run(grid);
-        EXPECT_FALSE(run.solution);
-        ASSERT_EQ(run.messages.messages.size(), 1u);
-        EXPECT_EQ(run.messages.messages[0].message,
-                  wxString::Format("*** IDA error %d during IC calculation ***", IDA_NO_RECOVERY));
-        EXPECT_EQ(run.messages.messages[0].caption, "Message");
-        // The failed run used up no solution number.
-        const int before = Solution(run.km.model.species, 0).serial;
-        run.Run(grid);
-        EXPECT_FALSE(run.solution);
-        EXPECT_EQ(Solution(run.km.model.species, 0).serial, before + 1);
-    }
-    {
-        DirectRun run;
-        ASSERT_TRUE(run.km.Build(RobertsonLines));
-        run.km.SetInitial("A", 1.0);
-        run.km.SetInitial("B", 1e-12);
+        if (b0 > 0)
+            run.km.SetInitial("B", b0);
         run.km.SetSteady("B");
         TimeGrid grid = Steps(0, 1, 0.1);
         run.Run(grid);
@@ -324,6 +309,28 @@ TEST(SolveDirect, ConsistentInitialValues)
         ExpectClose(run.Value(0, "B"), std::sqrt(0.04 / 3e7), 1e-6, 0, "B", 0);
         EXPECT_EQ(run.Value(0, "A"), 1.0);
     }
+}
+
+// A steady X that is made and never consumed has no consistent value from
+// any start: after every start is tried, the run gives the first search's
+// failure and no solution, and uses up no solution number.
+TEST(SolveDirect, NoConsistentStartFromAnyStart)
+{
+    DirectRun run;
+    ASSERT_TRUE(run.km.Build({{"A = X", 1.0}, {"A = B", 1.0}}));
+    run.km.SetInitial("A", 1.0);
+    run.km.SetSteady("X");
+    TimeGrid grid = Steps(0, 1, 0.1);
+    run.Run(grid);
+    EXPECT_FALSE(run.solution);
+    ASSERT_EQ(run.messages.messages.size(), 1u);
+    EXPECT_EQ(run.messages.messages[0].message,
+              wxString::Format("*** IDA error %d during IC calculation ***", IDA_NO_RECOVERY));
+    EXPECT_EQ(run.messages.messages[0].caption, "Message");
+    const int before = Solution(run.km.model.species, 0).serial;
+    run.Run(grid);
+    EXPECT_FALSE(run.solution);
+    EXPECT_EQ(Solution(run.km.model.species, 0).serial, before + 1);
 }
 
 // A + A -> 3A: dA/dt = A^2, A = 1/(1 - t) blows up at t = 1. The failed step

@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdio>
 #include <functional>
 #include <iomanip>
 #include <utility>
@@ -414,7 +413,8 @@ SteadyFit FitSteady(const std::vector<MechLine>& lines, int varied,
 
 // Fits through the recombining radical, started away from the truth, from
 // a zero and from a small starting guess of the steady species: the true
-// constant, with the report marking the fit as optimised.
+// constant, with the report marking the fit as optimised and no evaluation
+// failed.
 TEST(SteadyStart, FitsThroughARecombiningRadical)
 {
     Polymerization p;
@@ -433,8 +433,7 @@ TEST(SteadyStart, FitsThroughARecombiningRadical)
             polymerTimes);
         EXPECT_TRUE(fit.ran);
         EXPECT_NEAR(fit.k, p.kp, 1e-6);
-        std::printf("[ fit      ] polymerization [R] %g: kp %.10g, flags %d, failures %ld\n",
-                    start, fit.k, fit.flags, fit.failures);
+        EXPECT_EQ(fit.failures, 0);
     }
     for (double start : {0.0, 1e-3}) {
         SCOPED_TRACE(testing::Message() << "A = X, X + X = B, k from 2, [X] " << start);
@@ -445,7 +444,6 @@ TEST(SteadyStart, FitsThroughARecombiningRadical)
             smallTimes);
         EXPECT_TRUE(fit.ran);
         EXPECT_NEAR(fit.k, 1.0, 1e-6);
-        std::printf("[ fit      ] recombination [X] %g: k %.10g, flags %d, failures %ld\n", start,
-                    fit.k, fit.flags, fit.failures);
+        EXPECT_EQ(fit.failures, 0);
     }
 }

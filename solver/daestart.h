@@ -1,0 +1,59 @@
+// The start of an IDA run on a model with steady species: the first guess
+// of the derivatives, and a search for consistent values that accepts no
+// negative concentration. Shared by the direct task and the fitting solves.
+#pragma once
+
+#include "solver/integrator.h"
+
+struct SolverModel;
+
+// yp0 for the state yy0 at t0: the right-hand side for differential
+// components, zero for steady ones.
+void DaeStartDerivatives(SolverModel* m, double t0, const double* yy0, double* yp0);
+
+// Where the steady species start again when the search from the given
+// values fails or ends below zero: these multiples of the largest initial
+// concentration of the other integrated species (of 1 when they are all
+// zero), smallest first.
+enum { SteadyRetryCount = 3 };
+extern const double SteadyRetryStarts[SteadyRetryCount];
+
+// Sets every steady component of yy0 to SteadyRetryStarts[retry] times
+// `scale` and yp0 to match.
+void SetSteadyRetryStart(SolverModel* m, double t0, int retry, double scale, double* yy0,
+                         double* yp0);
+
+// The scale of the retry starts: the largest finite initial magnitude of a
+// differential component of yy0, 1 when there is none.
+double SteadyRetryScale(const SolverModel* m, const double* yy0);
+
+// Consistent initial values into ida.State(). search(yy0, yp0) is the
+// caller's search with its own tolerance retries; it returns an IDA code. A
+// search that fails, or succeeds with a steady species below zero (radicals
+// that recombine have a negative root, and from zero Newton's matrix may be
+// singular), is made again from the retry starts, yy0 and yp0 rewritten in
+// place. Returns IDA_SUCCESS, or the first failure's code after every start
+// (IDA_CONSTR_FAIL when every start that succeeded was below zero).
+template <class Search>
+int SteadyConsistentStart(DaeIntegrator& ida, SolverModel* m, double t0, double* yy0,
+                          double* yp0, Search search)
+{
+    double scale = 0;
+    int first = IDA_CONSTR_FAIL;
+    for (int retry = -1; retry < SteadyRetryCount; ++retry) {
+        if (retry == 0)
+            scale = SteadyRetryScale(m, yy0);
+        if (retry >= 0)
+            SetSteadyRetryStart(m, t0, retry, scale, yy0, yp0);
+        int r = search(static_cast<const double*>(yy0), static_cast<const double*>(yp0));
+        if (r == IDA_SUCCESS)
+            r = ida.FetchConsistentIC();
+        if (r == IDA_SUCCESS && ida.AlgebraicBelowZero())
+            r = IDA_CONSTR_FAIL;
+        if (r == IDA_SUCCESS)
+            return r;
+        if (first == IDA_CONSTR_FAIL)
+            first = r;
+    }
+    return first;
+}
