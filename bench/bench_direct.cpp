@@ -7,7 +7,10 @@
 // direct task to its baseline and the largest difference between their
 // results, and the algebraic form's counts against the plain problem's;
 // also the time a Start spends on the description of the task that the
-// solution keeps, against the direct task.
+// solution keeps, against the direct task. Then, without a baseline, tasks
+// with steady-state species (IDA) from several starting guesses: the time
+// per Start, whether the run reached the end of its grid, a species' final
+// value and the messages shown.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -24,6 +27,7 @@
 
 #include "model/conditions.h"
 #include "model/modeldescr.h"
+#include "model/notify.h"
 #include "model/reacttable.h"
 #include "model/solution.h"
 #include "model/solvermodel.h"
@@ -353,6 +357,94 @@ void RunTaskReport(benchmark::State& state, Case* c)
     state.counters["bytes"] = double(bytes);
 }
 
+// ---- steady-state species ----
+
+// Counts the messages instead of showing them: a benchmark has nobody to
+// answer a message box.
+class CountingNotifier : public Notifier
+{
+public:
+    int MessageBox(const wxString& message, const wxString&, long) override
+    {
+        ++count;
+        last = message.utf8_str();
+        return wxOK;
+    }
+    void Bell() override {}
+    long count = 0;
+    std::string last;
+};
+
+CountingNotifier g_messages;
+
+struct SteadyTask
+{
+    const char* name;
+    std::vector<std::pair<const char*, double>> lines;  // equation, rate constant
+    std::vector<std::pair<const char*, double>> initial;
+    std::vector<const char*> steady;
+    const char* check;  // the species whose final value is shown
+    double expected;    // its closed form, NaN when there is none
+};
+
+struct SteadyCase : SteadyTask
+{
+    explicit SteadyCase(const SteadyTask& task) : SteadyTask(task) {}
+    ReactTable mechanism;
+    ModelDescr model;
+    Conditions conditions;
+    size_t rows = 0;
+    double t = 0, value = 0;  // the last row's time and check value
+    double messages = 0;      // per solve
+    std::string message;      // the last one shown
+};
+
+bool PrepareSteady(SteadyCase& c)
+{
+    for (size_t i = 0; i < c.lines.size(); ++i) {
+        c.mechanism.SetValue(int(i), ReactColText, c.lines[i].first);
+        c.mechanism.SetValueAsDouble(int(i), ReactColA, c.lines[i].second);
+    }
+    if (!c.mechanism.IsValid() || !c.model.Build(c.mechanism))
+        return false;
+    // The Model page's columns: 1 the initial concentration, 3 the
+    // equation kind ("0": steady).
+    for (const auto& s : c.initial)
+        c.model.SetValueAsDouble(c.model.species.IndexOf(s.first), 1, s.second);
+    for (const char* name : c.steady)
+        c.model.SetValue(c.model.species.IndexOf(name), 3, "0");
+    return c.model.species.IndexOf(c.check) >= 0;
+}
+
+// Start to the end of the grid 0 (10) 100.
+void RunSteady(benchmark::State& state, SteadyCase* c)
+{
+    TimeGrid grid(0.0, 1);
+    const long before = g_messages.count;
+    long solves = 0;
+    for (auto _ : state) {
+        ++solves;
+        SolverModel* record = c->model.MakeSolverModel(c->conditions);
+        if (!record) {
+            state.SkipWithError("no solver record");
+            return;
+        }
+        grid.Clear();
+        grid.AddSegment(100.0, 10.0);
+        std::unique_ptr<Solution> solution(SolveDirect(record, grid, c->model.species));
+        FreeSolverModel(record);
+        c->rows = solution ? solution->GetRowCount() : 0;
+        if (c->rows > 0) {
+            const SolutionRow& last = solution->rows.Last();
+            c->t = last.t;
+            c->value = last.values[c->model.species.IndexOf(c->check)];
+        }
+    }
+    c->messages = double(g_messages.count - before) / double(solves);
+    if (g_messages.count > before)
+        c->message = g_messages.last;
+}
+
 // Keeps each run's time per iteration and its counts for the summary.
 struct Figures
 {
@@ -418,6 +510,36 @@ int main(int argc, char** argv)
             ->Unit(benchmark::kMicrosecond);
         cases.push_back(std::move(c));
     }
+    SetNotifier(&g_messages);
+    const double nan = std::nan("");
+    const std::vector<std::pair<const char*, double>> chain = {{"Br2 = Br + Br", 0.01},
+                                                               {"Br + H2 = HBr + H", 1e5},
+                                                               {"H + Br2 = HBr + Br", 1e10},
+                                                               {"H + HBr = H2 + Br", 1e9},
+                                                               {"Br + Br = Br2", 1e9}};
+    const std::vector<std::pair<const char*, double>> polymer = {
+        {"I = R + R", 0.01}, {"R + M = R", 10}, {"R + R = D", 1000}};
+    // M = exp(-kp sqrt(kd I0 / kt) (2 / kd) (1 - exp(-kd t / 2))) at t = 100.
+    const double m100 = std::exp(-10 * std::sqrt(0.01 * 0.01 / 1000) * 200 * (1 - std::exp(-0.5)));
+    const SteadyTask tasks[] = {
+        {"Steady/H2 + Br2 chain, default start", chain, {{"H2", 0.01}, {"Br2", 0.01}},
+         {"Br", "H"}, "HBr", nan},
+        {"Steady/H2 + Br2 chain, Br 1e-9, H 1e-14", chain,
+         {{"H2", 0.01}, {"Br2", 0.01}, {"Br", 1e-9}, {"H", 1e-14}}, {"Br", "H"}, "HBr", nan},
+        {"Steady/polymerization, [R] from 0", polymer, {{"I", 0.01}, {"M", 1}}, {"R"}, "M", m100},
+        {"Steady/polymerization, [R] from 1e-3", polymer, {{"I", 0.01}, {"M", 1}, {"R", 1e-3}},
+         {"R"}, "M", m100}};
+    std::vector<std::unique_ptr<SteadyCase>> steady;
+    for (const SteadyTask& task : tasks)
+        steady.emplace_back(new SteadyCase(task));
+    for (const auto& c : steady) {
+        if (!PrepareSteady(*c)) {
+            std::fprintf(stderr, "cannot build the model of %s\n", c->name);
+            return 1;
+        }
+        benchmark::RegisterBenchmark(c->name, RunSteady, c.get())->Unit(benchmark::kMillisecond);
+    }
+
     SummaryReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
 
@@ -453,6 +575,27 @@ int main(int argc, char** argv)
                     a.steps / p.steps, a.rhs / p.rhs, a.jac / p.jac, a.setups / p.setups,
                     a.seconds / p.seconds);
     }
+
+    std::printf("\n%-42s %10s %8s %9s %14s %14s %9s\n", "steady-state case", "ms", "rows",
+                "last t", "check value", "closed form", "messages");
+    for (const auto& c : steady) {
+        const auto f = reporter.figures.find(c->name);
+        if (f == reporter.figures.end())
+            continue;
+        char last[16] = "-", value[32] = "-", expected[32] = "-";
+        if (c->rows > 0) {
+            std::snprintf(last, sizeof last, "%.4g", c->t);
+            std::snprintf(value, sizeof value, "%.7g", c->value);
+        }
+        if (!std::isnan(c->expected))
+            std::snprintf(expected, sizeof expected, "%.7g", c->expected);
+        std::printf("%-42s %10.3f %5zu/11 %9s %4s %9s %14s %9.1f\n", c->name,
+                    f->second.seconds * 1e3, c->rows, last, c->check, value, expected,
+                    c->messages);
+        if (!c->message.empty())
+            std::printf("    message: %s\n", c->message.c_str());
+    }
+    SetNotifier(nullptr);
     benchmark::Shutdown();
     return 0;
 }

@@ -7,6 +7,10 @@
 // the memory allocations per evaluation and how close the fit came to the
 // truth. The same fit runs again with every concentration a million times
 // smaller (mmol -> kmol), to show the units cost no evaluations.
+// Then a model with a steady-state species, solved with IDA: evaluations
+// whose consistent start is found at once, only from other starting
+// guesses, or not at all (the cost of a failing evaluation), and a whole
+// fit through it.
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -254,6 +258,128 @@ void RunDirect(benchmark::State& state)
     FreeSolverModel(record);
 }
 
+// A = X (k), X + X = B (1.5) with X steady and [A] = 1: k A = 3 X^2, so
+// A = exp(-k t) and B = (1 - A) / 2. The data: A and B at t = 0.5 .. 5 for
+// the true k = 1. A negative k leaves X no real value, and so the
+// integration no consistent start.
+struct SteadyProblem
+{
+    ReactTable mechanism;
+    ModelDescr model;
+    Conditions conditions;
+    ExpDataTable experiment;
+
+    // k: the varied constant's value in the table; xStart: the starting
+    // guess of [X] (0: none typed).
+    bool Build(double k, double xStart)
+    {
+        mechanism.SetValue(0, ReactColText, "A = X");
+        mechanism.SetValueAsDouble(0, ReactColA, k);
+        mechanism.SetValueAsBool(0, ReactColVaried, true);
+        mechanism.SetValue(1, ReactColText, "X + X = B");
+        mechanism.SetValueAsDouble(1, ReactColA, 1.5);
+        if (!mechanism.IsValid() || !model.Build(mechanism))
+            return false;
+        // The model grid's columns: 1 the initial concentration, 3 the
+        // equation kind ("0": steady).
+        const int x = model.species.IndexOf("X");
+        model.SetValueAsDouble(model.species.IndexOf("A"), 1, 1.0);
+        if (xStart != 0)
+            model.SetValueAsDouble(x, 1, xStart);
+        model.SetValue(x, 3, "0");
+        for (const char* name : {"A", "B"}) {
+            experiment.AddColumnName(name);
+            experiment.AppendCols(1);
+        }
+        for (size_t i = 0; i < 10; ++i) {
+            const double t = 0.5 * double(i + 1), a = std::exp(-t);
+            ExpDataRec& rec = experiment.rows[i];
+            rec.time = ExpValue{t, ExpPresent};
+            rec.values[0] = ExpValue{a, ExpPresent};
+            rec.values[1] = ExpValue{(1 - a) / 2, ExpPresent};
+        }
+        return true;
+    }
+};
+
+struct SteadyEvaluation
+{
+    const char* name;
+    double xStart;  // the starting guess of [X]
+    double k;       // the constant evaluated
+    bool failed = false;
+    long evaluations = 0;
+    long failures = 0;
+    double allocations = -1;  // per evaluation
+};
+
+// Repeated objective evaluations at one constant through the IDA context,
+// made once.
+void RunSteadyEvaluation(benchmark::State& state, SteadyEvaluation* e)
+{
+    SteadyProblem p;
+    if (!p.Build(1.0, e->xStart)) {
+        state.SkipWithError("cannot build the problem");
+        return;
+    }
+    VariedList* varied = p.mechanism.GetVariedList();
+    FitData* data = p.experiment.MakeFitData(p.model);
+    SolverModel* record = p.model.MakeSolverModel(p.conditions);
+    if (data && record && FitContext::Init(1, record, data, varied, nullptr)) {
+        const double x = e->k * varied->consts[0].scale;
+        double value = FitObjective(&x); // the verbose one, with no report to write to
+        const long before = g_allocations;
+        long evaluations = 0;
+        for (auto _ : state) {
+            value = FitObjective(&x);
+            benchmark::DoNotOptimize(value);
+            ++evaluations;
+        }
+        e->allocations = double(g_allocations - before) / double(evaluations);
+        e->failed = value == HUGE_VAL;
+        e->evaluations = FitContext::Stats().evaluations;
+        e->failures = FitContext::Stats().failures;
+        FitContext::Reset();
+    } else {
+        state.SkipWithError("no fitting context");
+    }
+    FreeSolverModel(record);
+    FreeFitData(data);
+    FreeVariedList(varied);
+}
+
+// The whole inverse task of the steady problem.
+struct SteadyFitFigures
+{
+    long evaluations = 0;
+    long failures = 0;
+    double k = 0;
+    bool converged = false;
+};
+
+void RunSteadyFit(benchmark::State& state, SteadyProblem* p, SteadyFitFigures* fit)
+{
+    wxString name;
+    wxFile file;
+    FILE* stream = nullptr;
+    VariedList* varied = p->mechanism.GetVariedList();
+    int flags = 0;
+    for (auto _ : state) {
+        if (!SolveInverse(p->model, p->experiment, p->conditions, *varied,
+                          ReportFile{name, file, stream}, flags)) {
+            state.SkipWithError("the inverse task did not run");
+            break;
+        }
+    }
+    fit->evaluations = FitContext::Stats().evaluations;
+    fit->failures = FitContext::Stats().failures;
+    fit->converged = (flags & InverseOptimised) != 0;
+    fit->k = varied->consts[0].result;
+    state.counters["evaluations"] = double(fit->evaluations);
+    FreeVariedList(varied);
+    CloseReportFile(ReportFile{name, file, stream});
+}
+
 class SummaryReporter : public benchmark::ConsoleReporter
 {
 public:
@@ -292,6 +418,21 @@ int main(int argc, char** argv)
         ->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("Direct/at the true constants", RunDirect)
         ->Unit(benchmark::kMicrosecond);
+    SteadyEvaluation steady[] = {{"Steady evaluation/at the truth, [X] from 1e-3", 1e-3, 1.0},
+                                 {"Steady evaluation/at the truth, [X] from 0", 0.0, 1.0},
+                                 {"Steady evaluation/no consistent start (k = -1)", 1e-3, -1.0}};
+    for (SteadyEvaluation& e : steady)
+        benchmark::RegisterBenchmark(e.name, RunSteadyEvaluation, &e)
+            ->Unit(benchmark::kMicrosecond);
+    SteadyProblem steadyFit;
+    SteadyFitFigures steadyFigures;
+    if (!steadyFit.Build(2.0, 1e-3)) {
+        std::fprintf(stderr, "cannot build the steady problem\n");
+        return 1;
+    }
+    const char* const steadyFitName = "Fit/steady X, k from 2, [X] from 1e-3";
+    benchmark::RegisterBenchmark(steadyFitName, RunSteadyFit, &steadyFit, &steadyFigures)
+        ->Unit(benchmark::kMillisecond);
     SummaryReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
 
@@ -321,6 +462,16 @@ int main(int argc, char** argv)
                     "%.2f (per integrator step over the fit)\n",
                     evaluation / direct, perEvaluation / direct,
                     (fit / double(figures.steps)) / (direct / double(g_directSteps)));
+
+    std::printf("\nsteady X (IDA), A = X, X + X = B, data at k = 1:\n");
+    for (const SteadyEvaluation& e : steady)
+        std::printf("%-50s %9.1f us  %-6s (%ld of %ld evaluations failed)  %.1f allocations\n",
+                    e.name, reporter.seconds[e.name] * 1e6, e.failed ? "FAILS" : "ok",
+                    e.failures, e.evaluations, e.allocations);
+    std::printf("%-50s %9.1f ms  %s, %ld objective evaluations (%ld failed), k = %.10g\n",
+                steadyFitName, reporter.seconds[steadyFitName] * 1e3,
+                steadyFigures.converged ? "converged" : "NOT converged", steadyFigures.evaluations,
+                steadyFigures.failures, steadyFigures.k);
     SetNotifier(nullptr);
     benchmark::Shutdown();
     return 0;
