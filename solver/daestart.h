@@ -27,13 +27,19 @@ void SetSteadyRetryStart(SolverModel* m, double t0, int retry, double scale, dou
 // differential component of yy0, 1 when there is none.
 double SteadyRetryScale(const SolverModel* m, const double* yy0);
 
-// Consistent initial values into ida.State(). search(yy0, yp0) is the
-// caller's search with its own tolerance retries; it returns an IDA code. A
-// search that fails, or succeeds with a steady species below zero (radicals
-// that recombine have a negative root, and from zero Newton's matrix may be
-// singular), is made again from the retry starts, yy0 and yp0 rewritten in
-// place. Returns IDA_SUCCESS, or the first failure's code after every start
-// (IDA_CONSTR_FAIL when every start that succeeded was below zero).
+// Newton iterations per Jacobian of a search from a retry start (IDA's
+// default is 10): equal starts for steady species of quite different sizes
+// (two radicals that end each other) converge slowly at first.
+const int SteadyRetryIterations = 20;
+
+// Consistent initial values into ida.State(). search(yy0, yp0, retry) is
+// the caller's search; it returns an IDA code. A search that fails, or
+// succeeds with a steady species below zero (radicals that recombine have a
+// negative root, and from zero Newton's matrix may be singular), is made
+// again from the retry starts, yy0 and yp0 rewritten in place, with `retry`
+// true and SteadyRetryIterations. Returns IDA_SUCCESS, or else the code of
+// the first search that failed (IDA_CONSTR_FAIL when every search succeeded
+// below zero).
 template <class Search>
 int SteadyConsistentStart(DaeIntegrator& ida, SolverModel* m, double t0, double* yy0,
                           double* yp0, Search search)
@@ -41,15 +47,20 @@ int SteadyConsistentStart(DaeIntegrator& ida, SolverModel* m, double t0, double*
     double scale = 0;
     int first = IDA_CONSTR_FAIL;
     for (int retry = -1; retry < SteadyRetryCount; ++retry) {
-        if (retry == 0)
+        if (retry == 0) {
             scale = SteadyRetryScale(m, yy0);
+            ida.SetStartIterations(SteadyRetryIterations);
+        }
         if (retry >= 0)
             SetSteadyRetryStart(m, t0, retry, scale, yy0, yp0);
-        int r = search(static_cast<const double*>(yy0), static_cast<const double*>(yp0));
+        int r = search(static_cast<const double*>(yy0), static_cast<const double*>(yp0),
+                       retry >= 0);
         if (r == IDA_SUCCESS)
             r = ida.FetchConsistentIC();
         if (r == IDA_SUCCESS && ida.AlgebraicBelowZero())
             r = IDA_CONSTR_FAIL;
+        if (retry >= 0 && (r == IDA_SUCCESS || retry == SteadyRetryCount - 1))
+            ida.SetStartIterations(0);
         if (r == IDA_SUCCESS)
             return r;
         if (first == IDA_CONSTR_FAIL)

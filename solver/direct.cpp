@@ -224,7 +224,7 @@ Solution* SolveDirectIDA(SolverModel* m, TimeGrid& grid, const NameList& species
     // retry rewrites the steady starts.
     const double scaled = ConcentrationAbsTolerance(LargestFinite(yy0, K));
     const int r = SteadyConsistentStart(
-        ida, m, t0, yy0, yp0, [&](const double* yy, const double* yp) {
+        ida, m, t0, yy0, yp0, [&](const double* yy, const double* yp, bool) {
             int code = ida.ConsistentStart(t0, yy, yp, DirectSettings.atol, t1);
             // A steady component that starts at zero (the complex of an
             // enzyme reaction) is weighted by 1/atol alone, and with atol =

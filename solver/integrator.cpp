@@ -279,6 +279,13 @@ int DaeIntegrator::ConsistentStart(double t0, const double* yy0, const double* y
     });
 }
 
+int DaeIntegrator::SetStartIterations(int n)
+{
+    // IDA's own default, which IDASetMaxNumItersIC takes only as a number.
+    const int IdaDefaultIterations = 10;
+    return IDASetMaxNumItersIC(memory, n > 0 ? n : IdaDefaultIterations);
+}
+
 int DaeIntegrator::FetchConsistentIC()
 {
     return IDAGetConsistentIC(memory, yy, nullptr);

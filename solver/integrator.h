@@ -135,6 +135,9 @@ public:
     // The per component absolute tolerances last set (by Init or the vector
     // ConsistentStart), or null when Init was given a scalar.
     const double* AbsTolerances() const { return atol ? N_VGetArrayPointer(atol) : nullptr; }
+    // Newton iterations per Jacobian that the consistent-value search may
+    // spend, until the next call; 0 restores IDA's default.
+    int SetStartIterations(int n);
     // The corrected initial values into State().
     int FetchConsistentIC();
     // Whether some algebraic component of State() lies below minus its

@@ -312,25 +312,36 @@ TEST(SolveDirect, ConsistentInitialValues)
 }
 
 // A steady X that is made and never consumed has no consistent value from
-// any start: after every start is tried, the run gives the first search's
-// failure and no solution, and uses up no solution number.
+// any start; one made at a negative rate has only a negative one. After
+// every start is tried, the run gives the first search's failure (or, when
+// every search ended below zero, the failed constraint) and no solution,
+// and uses up no solution number.
 TEST(SolveDirect, NoConsistentStartFromAnyStart)
 {
-    DirectRun run;
-    ASSERT_TRUE(run.km.Build({{"A = X", 1.0}, {"A = B", 1.0}}));
-    run.km.SetInitial("A", 1.0);
-    run.km.SetSteady("X");
-    TimeGrid grid = Steps(0, 1, 0.1);
-    run.Run(grid);
-    EXPECT_FALSE(run.solution);
-    ASSERT_EQ(run.messages.messages.size(), 1u);
-    EXPECT_EQ(run.messages.messages[0].message,
-              wxString::Format("*** IDA error %d during IC calculation ***", IDA_NO_RECOVERY));
-    EXPECT_EQ(run.messages.messages[0].caption, "Message");
-    const int before = Solution(run.km.model.species, 0).serial;
-    run.Run(grid);
-    EXPECT_FALSE(run.solution);
-    EXPECT_EQ(Solution(run.km.model.species, 0).serial, before + 1);
+    const struct
+    {
+        std::vector<MechLine> lines;
+        int code;
+    } cases[] = {{{{"A = X", 1.0}, {"A = B", 1.0}}, IDA_NO_RECOVERY},
+                 {{{"A = X", -1.0}, {"X = B", 3.0}}, IDA_CONSTR_FAIL}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        DirectRun run;
+        ASSERT_TRUE(run.km.Build(c.lines));
+        run.km.SetInitial("A", 1.0);
+        run.km.SetSteady("X");
+        TimeGrid grid = Steps(0, 1, 0.1);
+        run.Run(grid);
+        EXPECT_FALSE(run.solution);
+        ASSERT_EQ(run.messages.messages.size(), 1u);
+        EXPECT_EQ(run.messages.messages[0].message,
+                  wxString::Format("*** IDA error %d during IC calculation ***", c.code));
+        EXPECT_EQ(run.messages.messages[0].caption, "Message");
+        const int before = Solution(run.km.model.species, 0).serial;
+        run.Run(grid);
+        EXPECT_FALSE(run.solution);
+        EXPECT_EQ(Solution(run.km.model.species, 0).serial, before + 1);
+    }
 }
 
 // A + A -> 3A: dA/dt = A^2, A = 1/(1 - t) blows up at t = 1. The failed step
