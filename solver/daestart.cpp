@@ -6,9 +6,9 @@
 #include "model/solvermodel.h"
 #include "solver/rhs.h"
 
-// Three decades apart over nine: a radical's steady value lies far below
-// the concentrations it is made from, and the first start that reaches
-// its basin wins.
+// Far below the largest concentration first: a radical's steady value lies
+// far below the concentrations it is made from, and the first start in the
+// basin of the positive root wins.
 const double SteadyRetryStarts[SteadyRetryCount] = {1e-9, 1e-3, 1};
 
 void DaeStartDerivatives(SolverModel* m, double t0, const double* yy0, double* yp0)

@@ -408,10 +408,9 @@ bool FitSolveIDA()
     // Every evaluation starts from the normal tolerance and the given
     // values, so that it does not depend on the evaluations before it.
     // Constants that admit no consistent start with every steady species
-    // non-negative fail the evaluation.
-    // The retry starts get one search each at the normal tolerances (their
-    // own vector as the ceiling): they bound what an evaluation that has no
-    // consistent start costs.
+    // non-negative fail the evaluation. The retry starts get one search
+    // each at the normal tolerances (their own vector as the ceiling), which
+    // bounds what such an evaluation costs.
     const int r = SteadyConsistentStart(
         g_ida, g.record, t0, g.y0, g.yp0, [&](const double* yy, const double* yp, bool retry) {
             return g_ida.ConsistentStart(t0, yy, yp, g.absTol,
