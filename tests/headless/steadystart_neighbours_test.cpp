@@ -28,7 +28,7 @@ struct Truth
 
 // The run must reach the end of `grid` without a message; then every row
 // of every species agrees with its truth to `rel` (the floor for values
-// near zero is 1e-12 of `size`). One failure per species, at its worst row.
+// near zero is 1e-12 of `size`). One failure for each species, at its worst row.
 void ExpectRows(DirectRun& run, TimeGrid grid, const std::vector<Truth>& truths, double rel,
                 double size)
 {

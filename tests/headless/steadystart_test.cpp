@@ -42,7 +42,7 @@ bool RanToEnd(DirectRun& run, TimeGrid grid)
     return true;
 }
 
-// Each species against its truth over all rows; one failure per species,
+// Each species against its truth over all rows; one failure for each species,
 // at its worst row.
 void ExpectAlongRows(const DirectRun& run, const std::vector<Expected>& species)
 {
