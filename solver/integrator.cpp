@@ -297,9 +297,8 @@ bool DaeIntegrator::AlgebraicBelowZero() const
         return false;
     const double* y = N_VGetArrayPointer(yy);
     const double* kind = N_VGetArrayPointer(id);
-    const double* tol = atol ? N_VGetArrayPointer(atol) : nullptr;
     for (int u = 0; u < size; ++u)
-        if (kind[u] == 0.0 && y[u] < -(tol ? tol[u] : scalarAtol))
+        if (kind[u] == 0.0 && y[u] < 0)
             return true;
     return false;
 }

@@ -140,9 +140,11 @@ public:
     int SetStartIterations(int n);
     // The corrected initial values into State().
     int FetchConsistentIC();
-    // Whether some algebraic component of State() lies below minus its
-    // absolute tolerance in force: a consistent start that no
-    // concentration can have.
+    // Whether some algebraic component of State() lies below zero, however
+    // little: a consistent start that no concentration can have. A
+    // radical born at t0 and lost by recombination has two branches, of
+    // either sign, that meet at zero; a start a hair below zero, inside any
+    // tolerance, puts the run on the negative one.
     bool AlgebraicBelowZero() const;
     // IDASolve in normal mode to tout.
     int Advance(double tout, double* reached);

@@ -14,47 +14,11 @@
 #include <vector>
 
 #include "direct_fixture.h"
+#include "expect_rows.h"
 #include "inverse_fixture.h"
 #include "solver/fitting.h"
 
 namespace {
-
-// A species' truth as a function of time.
-struct Truth
-{
-    const char* name;
-    std::function<double(double t)> at;
-};
-
-// The run must reach the end of `grid` without a message; then every row
-// of every species agrees with its truth to `rel` (the floor for values
-// near zero is 1e-12 of `size`). One failure for each species, at its worst row.
-void ExpectRows(DirectRun& run, TimeGrid grid, const std::vector<Truth>& truths, double rel,
-                double size)
-{
-    const size_t count = size_t(grid.GetCount());
-    run.Run(grid);
-    for (const RecordedMessage& m : run.messages.messages)
-        ADD_FAILURE() << "message: " << m.message;
-    ASSERT_TRUE(run.solution);
-    ASSERT_EQ(run.solution->GetRowCount(), count);
-    for (const Truth& truth : truths) {
-        double worst = 0;
-        std::string where;
-        for (size_t i = 0; i < count; ++i) {
-            const double t = run.solution->rows[i].t, got = run.Value(i, truth.name);
-            const double want = truth.at(t);
-            const double miss = std::fabs(got - want) / (rel * std::fabs(want) + 1e-12 * size);
-            if (!(miss <= worst)) {
-                worst = std::isnan(miss) ? HUGE_VAL : miss;
-                char text[120];
-                std::snprintf(text, sizeof text, "t = %g: %.10g, expected %.10g", t, got, want);
-                where = text;
-            }
-        }
-        EXPECT_LE(worst, 1.0) << truth.name << " at " << where;
-    }
-}
 
 // I = R + S (kd), R + S = P (kt), R + R = Q (kr), S + S = Q (ks) with R and
 // S steady. The difference of their balances gives kr R^2 = ks S^2, so
@@ -108,7 +72,7 @@ TEST(SteadyNeighbours, CrossTerminatingRadicalsOfDifferentSizes)
         run.km.SetInitial("I", k.i0);
         run.km.SetSteady("R");
         run.km.SetSteady("S");
-        ExpectRows(run, Steps(0, 3 / k.kd, 0.3 / k.kd), k.Truths(), 1e-6, k.i0);
+        ExpectRows(run, Steps(0, 3 / k.kd, 0.3 / k.kd), k.Truths(), 1e-6, 1e-12 * k.i0);
     }
 }
 
@@ -162,7 +126,7 @@ TEST(SteadyNeighbours, SourceIntoATaskThatStartsEmpty)
             ExpectRows(run, Steps(0, 10, 1),
                        {{"X", [x](double) { return x; }},
                         {"P", [k0](double t) { return k0 * t / 2; }}},
-                       1e-6, unit);
+                       1e-6, 1e-12 * unit);
         }
 }
 
@@ -208,7 +172,7 @@ TEST(SteadyNeighbours, RadicalStartedLaterUnderATemperatureProgram)
                     {"X", X},
                     {"B", [&](double t) { return (a0 - A(t)) / 2; }},
                     {"Y", [&](double t) { return 2 * X(t) + A(t); }}},
-                   1e-6, unit);
+                   1e-6, 1e-12 * unit);
         if (run.solution) {
             EXPECT_EQ(run.solution->rows[0].T, T(t0));
         }

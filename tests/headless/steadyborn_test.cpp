@@ -1,0 +1,278 @@
+// Steady species born at the initial time: their source is absent at t0,
+// so their consistent start is zero. Lost by recombination, such a species
+// has two branches, plus and minus the square root of production over
+// loss, that meet at zero; a start on the negative one makes negative
+// radicals and a monomer that grows. Whatever the starting guess, runs and
+// fits must follow the positive branch, and where the loss is linear the
+// single root.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "direct_fixture.h"
+#include "expect_rows.h"
+#include "inverse_fixture.h"
+#include "solver/fitting.h"
+
+namespace {
+
+// The integral of f over [0, t] by Simpson's rule in s = sqrt(t): the
+// species born at t0 grow like t, their square roots like sqrt(t), and in s
+// both integrands are smooth.
+double IntegralFromZero(const std::function<double(double t)>& f, double t)
+{
+    const int n = 4000;
+    const double h = std::sqrt(t) / n;
+    double sum = 0;
+    for (int i = 0; i <= n; ++i) {
+        const double s = i * h, g = f(s * s) * 2 * s;
+        sum += (i == 0 || i == n ? 1 : i % 2 ? 4 : 2) * g;
+    }
+    return sum * h / 3;
+}
+
+// Free-radical polymerization whose initiator comes from a precursor:
+// G = I (kg), I = R + R (kd), R + M = R (kp), R + R = D (kt), R steady.
+// G = G0 exp(-kg t), I = G0 kg / (kd - kg) (exp(-kg t) - exp(-kd t)),
+// R = sqrt(kd I / kt), M = M0 exp(-kp integral of R) and, as kt R^2 = kd I,
+// D = G0 - G - I. Concentrations are times `unit`, the second-order
+// constants over it, so the chemistry is the same.
+struct PrecursorPolymerization
+{
+    double kg = 0.01, kd = 5e-5, kp = 1e14, kt = 1e18, g0 = 1e-11, m0 = 5e-11, unit = 1;
+
+    double G(double t) const { return unit * g0 * std::exp(-kg * t); }
+    double I(double t) const
+    {
+        return unit * g0 * kg / (kd - kg) * (std::exp(-kg * t) - std::exp(-kd * t));
+    }
+    double R(double t) const { return std::sqrt(kd * I(t) / (kt / unit)); }
+    double M(double t) const
+    {
+        return unit * m0 *
+               std::exp(-kp / unit * IntegralFromZero([this](double s) { return R(s); }, t));
+    }
+    double D(double t) const { return unit * g0 - G(t) - I(t); }
+
+    std::vector<MechLine> Lines(double kpStart = 0) const
+    {
+        return {{"G = I", kg},
+                {"I = R + R", kd},
+                {"R + M = R", (kpStart ? kpStart : kp) / unit},
+                {"R + R = D", kt / unit}};
+    }
+    void SetInitial(KineticsModel& km) const
+    {
+        km.SetInitial("G", g0 * unit);
+        km.SetInitial("M", m0 * unit);
+    }
+};
+
+// A steady species born at t0 and lost both linearly and, unless k3 is 0,
+// by recombination: G = A (kg), A = X (k1), X = C (k2), X + X = B (k3).
+// A = G0 kg / (k1 - kg) (exp(-kg t) - exp(-k1 t)) and k1 A = k2 X + 2 k3 X^2,
+// so X = (u - k2) / (4 k3) with u = sqrt(k2^2 + 8 k1 k3 A) (X = k1 A / k2
+// without recombination), C = k2 times the integral of X, and by the mass
+// balance B = (G0 - G - A - C) / 2.
+struct LinearLoss
+{
+    double kg = 0.5, k1 = 1, k2, k3;
+
+    double G(double t) const { return std::exp(-kg * t); }
+    double A(double t) const { return kg / (k1 - kg) * (std::exp(-kg * t) - std::exp(-k1 * t)); }
+    double X(double t) const
+    {
+        const double a = A(t);
+        if (k3 == 0)
+            return k1 * a / k2;
+        // The root in the form that keeps its digits where 8 k1 k3 A << k2^2.
+        return 2 * k1 * a / (std::sqrt(k2 * k2 + 8 * k1 * k3 * a) + k2);
+    }
+    double C(double t) const
+    {
+        return k2 * IntegralFromZero([this](double s) { return X(s); }, t);
+    }
+    double B(double t) const { return (1 - G(t) - A(t) - C(t)) / 2; }
+
+    std::vector<MechLine> Lines() const
+    {
+        std::vector<MechLine> lines = {{"G = A", kg}, {"A = X", k1}, {"X = C", k2}};
+        if (k3 > 0)
+            lines.push_back({"X + X = B", k3});
+        return lines;
+    }
+};
+
+// The absolute tolerance of the direct task: where a truth is exactly zero
+// (a species born at t0, at t0) the run may hold anything of that size, and
+// a value not far above it (the radical in the smaller units) is resolved
+// to a small part of it.
+const double ZeroTolerance = IntegratorSettings().atol;
+
+// Starting guesses of the steady species, in the unit of the task; NaN
+// types none.
+const double NoStart = NAN;
+
+}  // namespace
+
+// The closed forms against figures worked out beforehand, so that a slip
+// in them cannot pass for the program's error.
+TEST(SteadyBorn, ClosedForms)
+{
+    const PrecursorPolymerization p;
+    EXPECT_NEAR(p.I(200), 8.590096e-12, 1e-18);
+    EXPECT_NEAR(p.R(200), 2.072450e-17, 1e-23);
+    EXPECT_NEAR(p.M(200), 3.6132992e-11, 1e-18);
+    // The quadrature against a closed integral: the integral of sqrt(t)
+    // exp(-t) from 0 to 2 is the lower incomplete gamma(3/2, 2).
+    const double gamma = std::sqrt(M_PI) / 2 * std::erf(std::sqrt(2.0)) -
+                         std::sqrt(2.0) * std::exp(-2.0);
+    EXPECT_NEAR(IntegralFromZero([](double t) { return std::sqrt(t) * std::exp(-t); }, 2), gamma,
+                1e-12);
+}
+
+// The polymerization from no guess, from zero and from guesses above and
+// below zero for the radical, in the units of the task and thousandfold
+// larger ones: every species on the positive branch.
+TEST(SteadyBorn, PolymerizationFromAPrecursor)
+{
+    const double starts[] = {NoStart, 0, 1e-15, -1e-20, -1e-15, -1e-9, -1e-3};
+    for (double unit : {1.0, 1e3})
+        for (double start : starts) {
+            SCOPED_TRACE(testing::Message() << "unit " << unit << ", [R] " << start);
+            PrecursorPolymerization p;
+            p.unit = unit;
+            DirectRun run;
+            ASSERT_TRUE(run.km.Build(p.Lines()));
+            p.SetInitial(run.km);
+            if (!std::isnan(start))
+                run.km.SetInitial("R", start * unit);
+            run.km.SetSteady("R");
+            const double floor = 1e-12 * p.g0 * unit + 0.01 * ZeroTolerance;
+            ExpectRows(run, Steps(0, 200, 20),
+                       {{"G", [&](double t) { return p.G(t); }},
+                        {"I", [&](double t) { return p.I(t); }},
+                        {"R", [&](double t) { return p.R(t); }},
+                        {"M", [&](double t) { return p.M(t); }},
+                        {"D", [&](double t) { return p.D(t); }}},
+                       1e-6, floor, ZeroTolerance);
+            if (run.solution) {
+                for (size_t i = 0; i < run.solution->GetRowCount(); ++i)
+                    EXPECT_GE(run.Value(i, "R"), 0) << "t = " << run.solution->rows[i].t;
+            }
+        }
+}
+
+// A steady species born at t0 with a linear loss, with and without
+// recombination beside it: from guesses of either sign the single
+// non-negative root.
+TEST(SteadyBorn, LinearLossFromAnyStart)
+{
+    const double starts[] = {NoStart, 0, 1e-9, 1, -1e-20, -1e-9, -1e-3, -1};
+    for (double k3 : {0.0, 1.5, 1e3})
+        for (double start : starts) {
+            SCOPED_TRACE(testing::Message() << "k3 " << k3 << ", [X] " << start);
+            LinearLoss n;
+            n.k2 = 0.5;
+            n.k3 = k3;
+            DirectRun run;
+            ASSERT_TRUE(run.km.Build(n.Lines()));
+            run.km.SetInitial("G", 1);
+            if (!std::isnan(start))
+                run.km.SetInitial("X", start);
+            run.km.SetSteady("X");
+            std::vector<Truth> truths = {{"G", [&](double t) { return n.G(t); }},
+                                         {"A", [&](double t) { return n.A(t); }},
+                                         {"X", [&](double t) { return n.X(t); }},
+                                         {"C", [&](double t) { return n.C(t); }}};
+            if (k3 > 0)
+                truths.push_back({"B", [&](double t) { return n.B(t); }});
+            ExpectRows(run, Steps(0, 5, 0.5), truths, 1e-6, 1e-12, ZeroTolerance);
+        }
+}
+
+namespace {
+
+struct FitOutcome
+{
+    bool ran = false;
+    int flags = 0;
+    double kp = 0;
+    long failures = 0;
+    std::string report;
+};
+
+// Fits kp of `p`, started at twice its value, to the first `columns` of M,
+// G, I and D at t = 20, 40, ... 200, with `start` for the radical.
+FitOutcome FitKp(const PrecursorPolymerization& p, size_t columns, double start)
+{
+    const std::vector<std::pair<const char*, std::function<double(double)>>> all = {
+        {"M", [&](double t) { return p.M(t); }}, {"G", [&](double t) { return p.G(t); }},
+        {"I", [&](double t) { return p.I(t); }}, {"D", [&](double t) { return p.D(t); }}};
+    InverseRun run;
+    EXPECT_TRUE(run.Build(p.Lines(2 * p.kp), {2}));
+    p.SetInitial(run.km);
+    if (!std::isnan(start))
+        run.km.SetInitial("R", start * p.unit);
+    run.km.SetSteady("R");
+    for (size_t c = 0; c < columns; ++c)
+        run.Column(all[c].first);
+    for (int i = 1; i <= 10; ++i) {
+        std::vector<double> row;
+        for (size_t c = 0; c < columns; ++c)
+            row.push_back(all[c].second(20.0 * i));
+        run.RowOf(20.0 * i, row);
+    }
+    FitOutcome fit;
+    fit.ran = run.Run();
+    fit.flags = run.flags;
+    fit.kp = run.varied->consts[0].result * p.unit;
+    fit.failures = FitContext::Stats().failures;
+    fit.report = run.Text();
+    return fit;
+}
+
+}  // namespace
+
+// Fits of kp to M alone and to M, G and I, from no guess and from guesses
+// of either sign for the radical, in the units of the task and a thousand
+// times smaller ones: the true constant, no evaluation failed.
+TEST(SteadyBorn, FitThroughTheRadicalBornAtT0)
+{
+    for (double unit : {1.0, 1e-3})
+        for (size_t columns : {size_t(1), size_t(3)})
+            for (double start : {NoStart, -1e-15, 1e-15, -1e-9}) {
+                SCOPED_TRACE(testing::Message()
+                             << "unit " << unit << ", " << columns << " columns, [R] " << start);
+                PrecursorPolymerization p;
+                p.unit = unit;
+                const FitOutcome fit = FitKp(p, columns, start);
+                EXPECT_TRUE(fit.ran) << fit.report;
+                EXPECT_EQ(fit.flags, InverseOptimised) << fit.report;
+                EXPECT_NEAR(fit.kp, p.kp, 1e-6 * p.kp) << fit.report;
+                EXPECT_EQ(fit.failures, 0);
+            }
+}
+
+// With D measured too, its small size tightens the tolerance of the radical
+// until the start where it is born cannot be resolved, and the first
+// evaluation fails from any guess. A guess below zero must end the same
+// way, not on the negative branch.
+TEST(SteadyBorn, FitWithEverySpeciesEndsAsFromNoGuess)
+{
+    const PrecursorPolymerization p;
+    const FitOutcome none = FitKp(p, 4, NoStart);
+    for (double start : {-1e-20, -1e-15, -1e-9}) {
+        SCOPED_TRACE(testing::Message() << "[R] " << start);
+        const FitOutcome fit = FitKp(p, 4, start);
+        EXPECT_EQ(fit.ran, none.ran);
+        EXPECT_EQ(fit.flags, none.flags);
+        EXPECT_EQ(fit.kp, none.kp) << fit.report;
+        EXPECT_GT(fit.kp, 0);
+    }
+}
