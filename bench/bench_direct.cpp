@@ -519,6 +519,13 @@ int main(int argc, char** argv)
                                                                {"Br + Br = Br2", 1e9}};
     const std::vector<std::pair<const char*, double>> polymer = {
         {"I = R + R", 0.01}, {"R + M = R", 10}, {"R + R = D", 1000}};
+    // The radical born at t0, its initiator made from a precursor G; the
+    // same in micromolar numbers (concentrations / 1000, the second-order
+    // constants x 1000), where the radical starts below the tolerance.
+    const std::vector<std::pair<const char*, double>> born = {
+        {"G = I", 0.01}, {"I = R + R", 5e-5}, {"R + M = R", 1e14}, {"R + R = D", 1e18}};
+    const std::vector<std::pair<const char*, double>> bornMicro = {
+        {"G = I", 0.01}, {"I = R + R", 5e-5}, {"R + M = R", 1e17}, {"R + R = D", 1e21}};
     // M = exp(-kp sqrt(kd I0 / kt) (2 / kd) (1 - exp(-kd t / 2))) at t = 100.
     const double m100 = std::exp(-10 * std::sqrt(0.01 * 0.01 / 1000) * 200 * (1 - std::exp(-0.5)));
     const SteadyTask tasks[] = {
@@ -528,7 +535,11 @@ int main(int argc, char** argv)
          {{"H2", 0.01}, {"Br2", 0.01}, {"Br", 1e-9}, {"H", 1e-14}}, {"Br", "H"}, "HBr", nan},
         {"Steady/polymerization, [R] from 0", polymer, {{"I", 0.01}, {"M", 1}}, {"R"}, "M", m100},
         {"Steady/polymerization, [R] from 1e-3", polymer, {{"I", 0.01}, {"M", 1}, {"R", 1e-3}},
-         {"R"}, "M", m100}};
+         {"R"}, "M", m100},
+        {"Steady/radical born at t0, [R] from -1e-15", born,
+         {{"G", 1e-11}, {"M", 5e-11}, {"R", -1e-15}}, {"R"}, "M", nan},
+        {"Steady/the same, micromolar, [R] from 1e-18", bornMicro,
+         {{"G", 1e-14}, {"M", 5e-14}, {"R", 1e-18}}, {"R"}, "M", nan}};
     std::vector<std::unique_ptr<SteadyCase>> steady;
     for (const SteadyTask& task : tasks)
         steady.emplace_back(new SteadyCase(task));

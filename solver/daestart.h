@@ -37,9 +37,10 @@ const int SteadyRetryIterations = 20;
 // succeeds with a steady species below zero (radicals that recombine have a
 // negative root, and from zero Newton's matrix may be singular), is made
 // again from the retry starts, yy0 and yp0 rewritten in place, with `retry`
-// true and SteadyRetryIterations. Returns IDA_SUCCESS, or else the code of
-// the first search that failed (IDA_CONSTR_FAIL when every search succeeded
-// below zero).
+// true and SteadyRetryIterations. Returns IDA_SUCCESS, with the steady
+// species that start at zero watched (DaeIntegrator::WatchBranches), or
+// else the code of the first search that failed (IDA_CONSTR_FAIL when every
+// search succeeded below zero).
 template <class Search>
 int SteadyConsistentStart(DaeIntegrator& ida, SolverModel* m, double t0, double* yy0,
                           double* yp0, Search search)
@@ -62,7 +63,7 @@ int SteadyConsistentStart(DaeIntegrator& ida, SolverModel* m, double t0, double*
         if (retry >= 0 && (r == IDA_SUCCESS || retry == SteadyRetryCount - 1))
             ida.SetStartIterations(0);
         if (r == IDA_SUCCESS)
-            return r;
+            return ida.WatchBranches();
         if (first == IDA_CONSTR_FAIL)
             first = r;
     }

@@ -149,7 +149,7 @@ void OdeIntegrator::Free()
 
 // ---- IDA ----
 
-int DaeIntegrator::Init(IDAResFn residual, IDALsJacFn jac, void* userData, int n, double t0,
+int DaeIntegrator::Init(IDAResFn residualFn, IDALsJacFn jacobianFn, void* user, int n, double t0,
                         const double* yy0, const double* yp0, const double* idValues,
                         const IntegratorSettings& s)
 {
@@ -160,19 +160,30 @@ int DaeIntegrator::Init(IDAResFn residual, IDALsJacFn jac, void* userData, int n
         id = AddVector(n, idValues);
         if (s.atolVector)
             atol = AddVector(n, s.atolVector);
+        scratchY = AddVector(n, nullptr);
+        scratchR = AddVector(n, nullptr);
         memory = IDACreate(context);
     }
-    if (!yy || !yp || !id || (s.atolVector && !atol) || !memory) {
+    if (!yy || !yp || !id || (s.atolVector && !atol) || !scratchY || !scratchR || !memory) {
         Free();
         return IDA_MEM_FAIL;
     }
     size = n;
     rtol = s.rtol;
     scalarAtol = s.atol;
+    this->residual = residualFn;
+    this->jacobian = jacobianFn;
+    this->userData = user;
+    algebraic.clear();
+    for (int u = 0; u < n; ++u)
+        if (idValues[u] == 0.0)
+            algebraic.push_back(u);
+    rootsFound.assign(algebraic.size(), 0);
+    watched.assign(algebraic.size(), 0);
     IDASetErrHandlerFn(memory, Silent, nullptr);
-    int r = IDAInit(memory, residual, t0, yy, yp);
+    int r = IDAInit(memory, Residual, t0, yy, yp);
     if (r == IDA_SUCCESS)
-        r = IDASetUserData(memory, userData);
+        r = IDASetUserData(memory, this);
     if (r == IDA_SUCCESS)
         r = IDASetMaxNumSteps(memory, s.maxSteps);
     if (r == IDA_SUCCESS)
@@ -181,7 +192,7 @@ int DaeIntegrator::Init(IDAResFn residual, IDALsJacFn jac, void* userData, int n
     if (r == IDA_SUCCESS)
         r = IDASetLinearSolver(memory, solver, matrix);
     if (r == IDA_SUCCESS)
-        r = IDASetJacFn(memory, jac);
+        r = IDASetJacFn(memory, Jacobian);
     if (r == IDA_SUCCESS)
         r = IDASetId(memory, id);
     if (r != IDA_SUCCESS)
@@ -195,6 +206,9 @@ int DaeIntegrator::ReInit(double t0, const double* yy0, const double* yp0)
         return IDA_MEM_NULL;
     std::memcpy(N_VGetArrayPointer(yy), yy0, sizeof(double) * size);
     std::memcpy(N_VGetArrayPointer(yp), yp0, sizeof(double) * size);
+    branchReturns = 0;
+    watching = false;
+    earlier = IntegratorStats();
     return IDAReInit(memory, t0, yy, yp);
 }
 
@@ -303,12 +317,137 @@ bool DaeIntegrator::AlgebraicBelowZero() const
     return false;
 }
 
-int DaeIntegrator::Advance(double tout, double* reached)
+int DaeIntegrator::Residual(double t, N_Vector yy, N_Vector yp, N_Vector rr, void* self)
 {
-    return IDASolve(memory, tout, reached, yy, yp, IDA_NORMAL);
+    const DaeIntegrator* d = static_cast<const DaeIntegrator*>(self);
+    return d->residual(t, yy, yp, rr, d->userData);
 }
 
-IntegratorStats DaeIntegrator::Stats() const
+int DaeIntegrator::Jacobian(double t, double cj, N_Vector yy, N_Vector yp, N_Vector rr,
+                            SUNMatrix J, void* self, N_Vector tmp1, N_Vector tmp2, N_Vector tmp3)
+{
+    const DaeIntegrator* d = static_cast<const DaeIntegrator*>(self);
+    return d->jacobian(t, cj, yy, yp, rr, J, d->userData, tmp1, tmp2, tmp3);
+}
+
+int DaeIntegrator::BelowTolerance(double, N_Vector yy, N_Vector, double* g, void* self)
+{
+    const DaeIntegrator* d = static_cast<const DaeIntegrator*>(self);
+    const double* y = N_VGetArrayPointer(yy);
+    const double* tol = d->atol ? N_VGetArrayPointer(d->atol) : nullptr;
+    const size_t count = d->algebraic.size();
+    for (size_t j = 0; j < count; ++j) {
+        const int u = d->algebraic[j];
+        g[j] = d->watched[j] ? y[u] + (tol ? tol[u] : d->scalarAtol) : 1.0;
+    }
+    return 0;
+}
+
+int DaeIntegrator::WatchBranches()
+{
+    if (!memory)
+        return IDA_MEM_NULL;
+    const double* y = N_VGetArrayPointer(yy);
+    const double* tol = atol ? N_VGetArrayPointer(atol) : nullptr;
+    bool any = false;
+    for (size_t j = 0; j < algebraic.size(); ++j) {
+        const int u = algebraic[j];
+        watched[j] = std::fabs(y[u]) <= (tol ? tol[u] : scalarAtol);
+        any = any || watched[j];
+    }
+    branchReturns = 0;
+    watching = any;
+    if (any == rootsActive)
+        return IDA_SUCCESS;
+    // Switched only when needed: IDA allocates its root arrays anew each time.
+    int r = IDARootInit(memory, any ? int(algebraic.size()) : 0, any ? BelowTolerance : nullptr);
+    if (r == IDA_SUCCESS && any) {
+        // Every root is a fall below the floor: rising through it is no event.
+        std::fill(rootsFound.begin(), rootsFound.end(), -1);
+        r = IDASetRootDirection(memory, rootsFound.data());
+    }
+    rootsActive = any && r == IDA_SUCCESS;
+    watching = rootsActive;
+    return r;
+}
+
+int DaeIntegrator::ReturnToNonNegativeBranch(double t, double tout)
+{
+    if (!watching || IDAGetRootInfo(memory, rootsFound.data()) != IDA_SUCCESS)
+        return IDA_SUCCESS;
+    double* y = N_VGetArrayPointer(yy);
+    double* dy = N_VGetArrayPointer(yp);
+    double* probe = N_VGetArrayPointer(scratchY);
+    double* atZero = N_VGetArrayPointer(scratchR);
+    // The net production of each fallen component at zero, the others as
+    // they are: positive where a non-negative root exists.
+    std::memcpy(probe, y, sizeof(double) * size);
+    bool fallen = false;
+    for (size_t j = 0; j < algebraic.size(); ++j)
+        if (rootsFound[j] != 0) {
+            probe[algebraic[j]] = 0;
+            fallen = true;
+        }
+    if (!fallen || residual(t, scratchY, yp, scratchR, userData) != 0)
+        return IDA_SUCCESS;
+    bool mirrored = false;
+    for (size_t j = 0; j < algebraic.size(); ++j) {
+        const int u = algebraic[j];
+        if (rootsFound[j] != 0 && !(atZero[u] > 0 && y[u] < 0))
+            rootsFound[j] = 0;
+        mirrored = mirrored || rootsFound[j] != 0;
+    }
+    if (!mirrored)
+        return IDA_SUCCESS;
+    if (++branchReturns > MaxBranchReturns) {
+        watching = false;
+        return IDA_SUCCESS;
+    }
+    const IntegratorStats before = Counts();
+    std::memcpy(probe, y, sizeof(double) * size);
+    std::memcpy(atZero, dy, sizeof(double) * size);
+    for (size_t j = 0; j < algebraic.size(); ++j)
+        if (rootsFound[j] != 0) {
+            y[algebraic[j]] = -y[algebraic[j]];
+            dy[algebraic[j]] = 0;
+        }
+    // IDACalcIC aims at a later time; a root on the output time itself
+    // aims a little past it.
+    const double aim = tout > t ? tout : t + 1e-6 * std::max(1.0, std::fabs(t));
+    int r = IDAReInit(memory, t, yy, yp);
+    if (r == IDA_SUCCESS)
+        r = IDACalcIC(memory, IDA_YA_YDP_INIT, aim);
+    if (r == IDA_SUCCESS)
+        r = IDAGetConsistentIC(memory, yy, yp);
+    if (r == IDA_SUCCESS && AlgebraicBelowZero())
+        r = IDA_CONSTR_FAIL;
+    earlier.steps += before.steps;
+    earlier.rhsEvals += before.rhsEvals;
+    earlier.jacEvals += before.jacEvals;
+    earlier.setups += before.setups;
+    if (r != IDA_SUCCESS) {
+        // Where it was, no longer watched: better the run than none.
+        std::memcpy(y, probe, sizeof(double) * size);
+        std::memcpy(dy, atZero, sizeof(double) * size);
+        watching = false;
+        return IDAReInit(memory, t, yy, yp);
+    }
+    return IDA_SUCCESS;
+}
+
+int DaeIntegrator::Advance(double tout, double* reached)
+{
+    for (;;) {
+        int r = IDASolve(memory, tout, reached, yy, yp, IDA_NORMAL);
+        if (r != IDA_ROOT_RETURN)
+            return r;
+        r = ReturnToNonNegativeBranch(*reached, tout);
+        if (r != IDA_SUCCESS || *reached == tout)
+            return r;
+    }
+}
+
+IntegratorStats DaeIntegrator::Counts() const
 {
     IntegratorStats st;
     if (memory) {
@@ -320,13 +459,33 @@ IntegratorStats DaeIntegrator::Stats() const
     return st;
 }
 
+IntegratorStats DaeIntegrator::Stats() const
+{
+    IntegratorStats st = Counts();
+    st.steps += earlier.steps;
+    st.rhsEvals += earlier.rhsEvals;
+    st.jacEvals += earlier.jacEvals;
+    st.setups += earlier.setups;
+    return st;
+}
+
 void DaeIntegrator::Free()
 {
     if (memory)
         IDAFree(&memory);
     memory = nullptr;
-    yy = yp = id = atol = nullptr;
+    yy = yp = id = atol = scratchY = scratchR = nullptr;
     size = 0;
     rtol = scalarAtol = 0;
+    residual = nullptr;
+    jacobian = nullptr;
+    userData = nullptr;
+    algebraic.clear();
+    rootsFound.clear();
+    watched.clear();
+    branchReturns = 0;
+    watching = false;
+    rootsActive = false;
+    earlier = IntegratorStats();
     Release();
 }

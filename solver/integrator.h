@@ -16,6 +16,8 @@
 #include <sundials/sundials_nvector.h>
 #include <nvector/nvector_serial.h>
 
+#include <vector>
+
 struct IntegratorSettings
 {
     double rtol = 1e-9;
@@ -64,7 +66,7 @@ protected:
     SUNLinearSolver solver = nullptr;
 
 private:
-    enum { MaxVectors = 6 };
+    enum { MaxVectors = 8 };
     N_Vector vectors[MaxVectors] = {};
     int vectorCount = 0;
 };
@@ -101,7 +103,7 @@ public:
 
     // Sets up IDA on n components from (t0, yy0, yp0); id marks differential
     // components 1.0 and algebraic ones 0.0. Results as OdeIntegrator::Init.
-    int Init(IDAResFn residual, IDALsJacFn jac, void* userData, int n, double t0,
+    int Init(IDAResFn residualFn, IDALsJacFn jacobianFn, void* user, int n, double t0,
              const double* yy0, const double* yp0, const double* id,
              const IntegratorSettings& settings);
     // Starts again from (t0, yy0, yp0) with the memory, tolerances and
@@ -146,13 +148,47 @@ public:
     // either sign, that meet at zero; a start a hair below zero, inside any
     // tolerance, puts the run on the negative one.
     bool AlgebraicBelowZero() const;
-    // IDASolve in normal mode to tout.
+    // Watches, from the consistent start in State() until the next ReInit,
+    // the algebraic components that start within their absolute tolerance
+    // of zero: a radical born at t0 and lost by recombination sits below
+    // any tolerance at first, where nothing holds its sign, and grows into
+    // its negative root as readily as into its positive one. Components
+    // that start above their tolerance are held on their branch by the
+    // error test, and a run with none to watch has no root function.
+    int WatchBranches();
+    // IDASolve in normal mode to tout. A watched component that falls below
+    // minus its absolute tolerance while it is net produced at zero has
+    // left for a negative branch: the run starts again at that time from
+    // the component's mirror image, which puts it back on its non-negative
+    // root; at most MaxBranchReturns times between two ReInits. A
+    // component made negative by what it is made from (a precursor that
+    // overshoots zero) is left alone.
     int Advance(double tout, double* reached);
+    enum { MaxBranchReturns = 8 };
+    // Returns to the non-negative branch since the watch was set.
+    int BranchReturns() const { return branchReturns; }
     const double* State() const { return N_VGetArrayPointer(yy); }
+    // Counts since the last Init or ReInit, the returns' restarts included.
     IntegratorStats Stats() const;
     void Free();
 
 private:
+    // IDA sees this object as its user data and reaches the caller's
+    // residual and Jacobian through these, so that the root function can
+    // read the tolerances in force.
+    static int Residual(double t, N_Vector yy, N_Vector yp, N_Vector rr, void* self);
+    static int Jacobian(double t, double cj, N_Vector yy, N_Vector yp, N_Vector rr, SUNMatrix J,
+                        void* self, N_Vector tmp1, N_Vector tmp2, N_Vector tmp3);
+    // g_j = y_u + atol_u for the j-th algebraic component u.
+    static int BelowTolerance(double t, N_Vector yy, N_Vector yp, double* g, void* self);
+    // After a root at t: the start again from the mirror image of the
+    // components that have left their non-negative branch. IDA_SUCCESS when
+    // there were none or the new start was found; otherwise an IDA code,
+    // and the run goes on from where it was, no longer watched.
+    int ReturnToNonNegativeBranch(double t, double tout);
+    // IDA's own counts, since its last IDAReInit.
+    IntegratorStats Counts() const;
+
     // ReInit, setTolerance(1) and the search; when the search fails in a
     // way that a looser tolerance may cure (IDA_CONV_FAIL only when
     // retryConvFail), the same with setTolerance(10), (100), ... up to
@@ -170,4 +206,17 @@ private:
     N_Vector id = nullptr;
     N_Vector atol = nullptr; // per component tolerances, when Init had them
     double scalarAtol = 0;   // the scalar tolerance in force, when Init had one
+
+    IDAResFn residual = nullptr;
+    IDALsJacFn jacobian = nullptr;
+    void* userData = nullptr;
+    std::vector<int> algebraic;  // the algebraic components
+    std::vector<int> rootsFound; // one for each of them
+    std::vector<char> watched;   // one for each of them
+    N_Vector scratchY = nullptr; // the state before a return, and a probe of it
+    N_Vector scratchR = nullptr; // its derivatives, and the probe's residual
+    int branchReturns = 0;
+    bool watching = false;       // root returns lead to ReturnToNonNegativeBranch
+    bool rootsActive = false;    // IDA has the root function
+    IntegratorStats earlier;     // counts before the returns' restarts
 };

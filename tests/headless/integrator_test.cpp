@@ -11,6 +11,8 @@
 #include "solver/integrator.h"
 #include "solver/rhs.h"
 
+#include <sunmatrix/sunmatrix_dense.h>
+
 namespace {
 
 // Robertson's problem with B steady from B = 1e-12: the search for
@@ -162,4 +164,79 @@ TEST_F(RobertsonStart, VectorStartNeedsAVectorAtInit)
     ASSERT_EQ(ida.Init(DaeResidual, DaeJacobian, record, 3, 0, yy, yp, id, s), 0);
     EXPECT_EQ(ida.AbsTolerances(), nullptr);
     EXPECT_EQ(Start(Normal, nullptr), IDA_ILL_INPUT);
+}
+
+namespace {
+
+// Two-component DAEs in closed form for the watch on algebraic components:
+// y0 differential with y0' = slope, and y1 algebraic.
+struct BranchCase
+{
+    double slope;
+    bool square; // 0 = y0 - y1^2 (two branches that meet at zero), else 0 = y0 - y1
+};
+
+int BranchResidual(double, N_Vector yy, N_Vector yp, N_Vector rr, void* data)
+{
+    const BranchCase* c = static_cast<const BranchCase*>(data);
+    const double* y = N_VGetArrayPointer(yy);
+    double* r = N_VGetArrayPointer(rr);
+    r[0] = c->slope - N_VGetArrayPointer(yp)[0];
+    r[1] = y[0] - (c->square ? y[1] * y[1] : y[1]);
+    return 0;
+}
+
+int BranchJacobian(double, double cj, N_Vector yy, N_Vector, N_Vector, SUNMatrix J, void* data,
+                   N_Vector, N_Vector, N_Vector)
+{
+    const BranchCase* c = static_cast<const BranchCase*>(data);
+    const double* y = N_VGetArrayPointer(yy);
+    SM_ELEMENT_D(J, 0, 0) = -cj;
+    SM_ELEMENT_D(J, 0, 1) = 0;
+    SM_ELEMENT_D(J, 1, 0) = 1;
+    SM_ELEMENT_D(J, 1, 1) = c->square ? -2 * y[1] : -1;
+    return 0;
+}
+
+}  // namespace
+
+// y0 = 1e-14 t feeds y1^2: started a hair below zero, inside the absolute
+// tolerance of 1e-8, y1 grows along -sqrt(y0) until it falls below minus
+// the tolerance (at t = 0.01), and the run goes on from its mirror image
+// along +sqrt(y0), up to twenty tolerances at t = 4. Made negative by y0
+// itself (0 = y0 - y1, y0 = -t), y1 is left below zero: there is no other
+// branch.
+TEST(BranchWatch, MirrorsOnlyAComponentWithAnotherBranch)
+{
+    const struct
+    {
+        BranchCase c;
+        double y0, y1;             // the start at t = 0
+        int returns;               // expected returns to the other branch
+        double (*truth)(double t); // y1 at t
+    } cases[] = {
+        {{1e-14, true}, 1e-20, -1e-10, 1, [](double t) { return std::sqrt(1e-14 * t + 1e-20); }},
+        {{-1, false}, 0, 0, 0, [](double t) { return -t; }},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.c.square ? "y1^2 = y0" : "y1 = y0");
+        BranchCase c = k.c;
+        const double yy[2] = {k.y0, k.y1}, yp[2] = {c.slope, 0}, id[2] = {1, 0};
+        IntegratorSettings s;
+        s.rtol = 1e-10;
+        s.atol = 1e-8;
+        DaeIntegrator ida;
+        ASSERT_EQ(ida.Init(BranchResidual, BranchJacobian, &c, 2, 0, yy, yp, id, s), 0);
+        ASSERT_EQ(ida.WatchBranches(), 0);
+        for (double tout : {0.5, 1.0, 2.0, 4.0}) {
+            double t = 0;
+            ASSERT_EQ(ida.Advance(tout, &t), 0) << tout;
+            EXPECT_EQ(t, tout);
+            const double truth = k.truth(tout);
+            // Values a few tolerances large hold to a part of the tolerance.
+            EXPECT_NEAR(ida.State()[1], truth, 1e-6 * std::fabs(truth) + 0.1 * s.atol)
+                << "t = " << tout;
+        }
+        EXPECT_EQ(ida.BranchReturns(), k.returns);
+    }
 }

@@ -137,12 +137,14 @@ TEST(SteadyBorn, ClosedForms)
 }
 
 // The polymerization from no guess, from zero and from guesses above and
-// below zero for the radical, in the units of the task and thousandfold
-// larger ones: every species on the positive branch.
+// below zero for the radical, in the units of the task and a thousandfold
+// larger and smaller ones: every species on the positive branch. In the
+// smaller units the radical stays below the absolute tolerance of the run
+// for its first hundredth of a second.
 TEST(SteadyBorn, PolymerizationFromAPrecursor)
 {
     const double starts[] = {NoStart, 0, 1e-15, -1e-20, -1e-15, -1e-9, -1e-3};
-    for (double unit : {1.0, 1e3})
+    for (double unit : {1.0, 1e-3, 1e3})
         for (double start : starts) {
             SCOPED_TRACE(testing::Message() << "unit " << unit << ", [R] " << start);
             PrecursorPolymerization p;
@@ -166,6 +168,48 @@ TEST(SteadyBorn, PolymerizationFromAPrecursor)
                     EXPECT_GE(run.Value(i, "R"), 0) << "t = " << run.solution->rows[i].t;
             }
         }
+}
+
+// In the smaller units the radical's first values lie below the absolute
+// tolerance, where nothing holds their sign, and which branch a run takes
+// used to hang on the output times. Grids that look closely at the start
+// and grids that do not, from no guess: the positive branch wherever the
+// radical is resolved.
+TEST(SteadyBorn, BranchDoesNotHangOnTheOutputTimes)
+{
+    PrecursorPolymerization p;
+    p.unit = 1e-3;
+    const double firstSteps[] = {1e-7, 1e-6, 1e-5, 1e-3};
+    for (double first : firstSteps) {
+        SCOPED_TRACE(testing::Message() << "first step " << first);
+        TimeGrid grid(0, 250);
+        for (double end = 10 * first; end < 200; end *= 10)
+            grid.AddSegment(end, end / 10);
+        grid.AddSegment(200, 20);
+        DirectRun run;
+        ASSERT_TRUE(run.km.Build(p.Lines()));
+        p.SetInitial(run.km);
+        run.km.SetSteady("R");
+        // Values not far above the tolerance hold to a part of it.
+        const double floor = 1e-12 * p.g0 * p.unit + 0.1 * ZeroTolerance;
+        ExpectRows(run, grid,
+                   {{"G", [&](double t) { return p.G(t); }},
+                    {"I", [&](double t) { return p.I(t); }},
+                    {"M", [&](double t) { return p.M(t); }},
+                    {"D", [&](double t) { return p.D(t); }}},
+                   1e-6, floor);
+        if (!run.solution)
+            continue;
+        const size_t rows = run.solution->GetRowCount();
+        // Below the tolerance a value is zero to the run, of either sign.
+        for (size_t i = 0; i < rows; ++i) {
+            const double t = run.solution->rows[i].t, r = run.Value(i, "R");
+            EXPECT_GE(r, -ZeroTolerance) << "t = " << t;
+            if (p.R(t) > ZeroTolerance) {
+                EXPECT_NEAR(r, p.R(t), 1e-6 * p.R(t) + floor) << "t = " << t;
+            }
+        }
+    }
 }
 
 // A steady species born at t0 with a linear loss, with and without
