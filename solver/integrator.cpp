@@ -404,13 +404,27 @@ int DaeIntegrator::ReturnToNonNegativeBranch(double t, double tout)
         return IDA_SUCCESS;
     }
     const IntegratorStats before = Counts();
+    // The root lies on the floor, -atol, however far below it the branch
+    // has gone by the end of the step: a component that leaves a resolved
+    // positive branch in one step is mirrored from the floor far below its
+    // root, where the search may fail. The end of the step, mirrored,
+    // starts it from the size it had (scratchR holds that state until it
+    // takes the derivatives).
+    double stepEnd = t;
+    IDAGetCurrentTime(memory, &stepEnd);
+    if (IDAGetDky(memory, stepEnd, 0, scratchR) != IDA_SUCCESS)
+        N_VConst(0.0, scratchR);
+    const double* atStepEnd = atZero;
     std::memcpy(probe, y, sizeof(double) * size);
-    std::memcpy(atZero, dy, sizeof(double) * size);
     for (size_t j = 0; j < algebraic.size(); ++j)
         if (rootsFound[j] != 0) {
-            y[algebraic[j]] = -y[algebraic[j]];
-            dy[algebraic[j]] = 0;
+            const int u = algebraic[j];
+            y[u] = std::max(-y[u], std::fabs(atStepEnd[u]));
         }
+    std::memcpy(atZero, dy, sizeof(double) * size);
+    for (size_t j = 0; j < algebraic.size(); ++j)
+        if (rootsFound[j] != 0)
+            dy[algebraic[j]] = 0;
     // IDACalcIC aims at a later time; a root on the output time itself
     // aims a little past it.
     const double aim = tout > t ? tout : t + 1e-6 * std::max(1.0, std::fabs(t));

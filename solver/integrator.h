@@ -159,8 +159,9 @@ public:
     // IDASolve in normal mode to tout. A watched component that falls below
     // minus its absolute tolerance while it is net produced at zero has
     // left for a negative branch: the run starts again at that time from
-    // the component's mirror image, which puts it back on its non-negative
-    // root; at most MaxBranchReturns times between two ReInits. A
+    // the component's mirror image (its size at the end of the step when
+    // that is larger), which puts it back on its non-negative root; at most
+    // MaxBranchReturns times between two ReInits. A
     // component made negative by what it is made from (a precursor that
     // overshoots zero) is left alone.
     int Advance(double tout, double* reached);
@@ -214,7 +215,7 @@ private:
     std::vector<int> rootsFound; // one for each of them
     std::vector<char> watched;   // one for each of them
     N_Vector scratchY = nullptr; // the state before a return, and a probe of it
-    N_Vector scratchR = nullptr; // its derivatives, and the probe's residual
+    N_Vector scratchR = nullptr; // its derivatives, the probe's residual, the step's end
     int branchReturns = 0;
     bool watching = false;       // root returns lead to ReturnToNonNegativeBranch
     bool rootsActive = false;    // IDA has the root function

@@ -212,6 +212,47 @@ TEST(SteadyBorn, BranchDoesNotHangOnTheOutputTimes)
     }
 }
 
+// The radical beside a fast side chain, A = X (100), X = C (1), X steady:
+// the chain's small steps let the radical leave its positive branch in a
+// single step long after it is resolved, far below minus its tolerance,
+// and the run must start it again from its positive root, not fail. The
+// chain in closed form: A = A0 exp(-100 t), X = 100 A, C = A0 - A.
+TEST(SteadyBorn, RadicalThatLeavesItsBranchBesideAFastChain)
+{
+    const struct
+    {
+        double unit, kt;
+    } cases[] = {{1e-2, 1e18}, {1e-2, 1e19}, {1e-3, 1e17}};
+    for (const auto& k : cases) {
+        SCOPED_TRACE(testing::Message() << "unit " << k.unit << ", kt " << k.kt);
+        PrecursorPolymerization p;
+        p.unit = k.unit;
+        p.kt = k.kt;
+        const double a0 = p.g0 * p.unit;
+        std::vector<MechLine> lines = p.Lines();
+        lines.push_back({"A = X", 100});
+        lines.push_back({"X = C", 1});
+        DirectRun run;
+        ASSERT_TRUE(run.km.Build(lines));
+        p.SetInitial(run.km);
+        run.km.SetInitial("A", a0);
+        run.km.SetSteady("R");
+        run.km.SetSteady("X");
+        const auto A = [&](double t) { return a0 * std::exp(-100 * t); };
+        const double floor = 1e-12 * p.g0 * p.unit + 0.01 * ZeroTolerance;
+        ExpectRows(run, Steps(0, 200, 20),
+                   {{"G", [&](double t) { return p.G(t); }},
+                    {"I", [&](double t) { return p.I(t); }},
+                    {"R", [&](double t) { return p.R(t); }},
+                    {"M", [&](double t) { return p.M(t); }},
+                    {"D", [&](double t) { return p.D(t); }},
+                    {"A", A},
+                    {"X", [&](double t) { return 100 * A(t); }},
+                    {"C", [&](double t) { return a0 - A(t); }}},
+                   1e-6, floor, ZeroTolerance);
+    }
+}
+
 // A steady species born at t0 with a linear loss, with and without
 // recombination beside it: from guesses of either sign the single
 // non-negative root.
