@@ -208,6 +208,8 @@ int DaeIntegrator::ReInit(double t0, const double* yy0, const double* yp0)
     std::memcpy(N_VGetArrayPointer(yp), yp0, sizeof(double) * size);
     branchReturns = 0;
     watching = false;
+    // A root function left from the last run must not see the old watch.
+    std::fill(watched.begin(), watched.end(), 0);
     earlier = IntegratorStats();
     return IDAReInit(memory, t0, yy, yp);
 }
@@ -399,32 +401,28 @@ int DaeIntegrator::ReturnToNonNegativeBranch(double t, double tout)
     }
     if (!mirrored)
         return IDA_SUCCESS;
-    if (++branchReturns > MaxBranchReturns) {
+    if (branchReturns == MaxBranchReturns) {
         watching = false;
         return IDA_SUCCESS;
     }
+    ++branchReturns;
     const IntegratorStats before = Counts();
     // The root lies on the floor, -atol, however far below it the branch
     // has gone by the end of the step: a component that leaves a resolved
-    // positive branch in one step is mirrored from the floor far below its
-    // root, where the search may fail. The end of the step, mirrored,
-    // starts it from the size it had (scratchR holds that state until it
-    // takes the derivatives).
+    // positive branch in one step would be mirrored from the floor far
+    // below its root, where the search may fail. From the size it had at
+    // the end of the step, when larger, Newton comes down to the root.
     double stepEnd = t;
     IDAGetCurrentTime(memory, &stepEnd);
     if (IDAGetDky(memory, stepEnd, 0, scratchR) != IDA_SUCCESS)
         N_VConst(0.0, scratchR);
     const double* atStepEnd = atZero;
-    std::memcpy(probe, y, sizeof(double) * size);
     for (size_t j = 0; j < algebraic.size(); ++j)
         if (rootsFound[j] != 0) {
             const int u = algebraic[j];
             y[u] = std::max(-y[u], std::fabs(atStepEnd[u]));
+            dy[u] = 0;
         }
-    std::memcpy(atZero, dy, sizeof(double) * size);
-    for (size_t j = 0; j < algebraic.size(); ++j)
-        if (rootsFound[j] != 0)
-            dy[algebraic[j]] = 0;
     // IDACalcIC aims at a later time; a root on the output time itself
     // aims a little past it.
     const double aim = tout > t ? tout : t + 1e-6 * std::max(1.0, std::fabs(t));
@@ -433,20 +431,19 @@ int DaeIntegrator::ReturnToNonNegativeBranch(double t, double tout)
         r = IDACalcIC(memory, IDA_YA_YDP_INIT, aim);
     if (r == IDA_SUCCESS)
         r = IDAGetConsistentIC(memory, yy, yp);
-    if (r == IDA_SUCCESS && AlgebraicBelowZero())
-        r = IDA_CONSTR_FAIL;
+    // Only the returned components must have come back; another steady
+    // species may sit a rounding error below zero.
+    for (size_t j = 0; j < algebraic.size() && r == IDA_SUCCESS; ++j)
+        if (rootsFound[j] != 0 && y[algebraic[j]] < 0)
+            r = IDA_CONSTR_FAIL;
     earlier.steps += before.steps;
     earlier.rhsEvals += before.rhsEvals;
     earlier.jacEvals += before.jacEvals;
     earlier.setups += before.setups;
-    if (r != IDA_SUCCESS) {
-        // Where it was, no longer watched: better the run than none.
-        std::memcpy(y, probe, sizeof(double) * size);
-        std::memcpy(dy, atZero, sizeof(double) * size);
-        watching = false;
-        return IDAReInit(memory, t, yy, yp);
-    }
-    return IDA_SUCCESS;
+    // A return that fails ends the run: what IDA had is gone with the
+    // restart, and going on from the root's state would go on from values
+    // that are not consistent.
+    return r;
 }
 
 int DaeIntegrator::Advance(double tout, double* reached)

@@ -160,12 +160,16 @@ public:
     // minus its absolute tolerance while it is net produced at zero has
     // left for a negative branch: the run starts again at that time from
     // the component's mirror image (its size at the end of the step when
-    // that is larger), which puts it back on its non-negative root; at most
-    // MaxBranchReturns times between two ReInits. A
-    // component made negative by what it is made from (a precursor that
-    // overshoots zero) is left alone.
+    // that is larger), which puts it back on its non-negative root. A root
+    // that stays below the tolerance for a while is pushed over the floor by
+    // rounding again and again, and must come back each time or grow on the
+    // wrong branch once it rises above the tolerance: MaxBranchReturns
+    // between two ReInits only stops a run that would spend itself on
+    // returns. A return that finds no new start ends the run with IDA's
+    // code. A component made negative by what it is made from (a precursor
+    // that overshoots zero) is left alone.
     int Advance(double tout, double* reached);
-    enum { MaxBranchReturns = 8 };
+    enum { MaxBranchReturns = 1000 };
     // Returns to the non-negative branch since the watch was set.
     int BranchReturns() const { return branchReturns; }
     const double* State() const { return N_VGetArrayPointer(yy); }
@@ -184,8 +188,7 @@ private:
     static int BelowTolerance(double t, N_Vector yy, N_Vector yp, double* g, void* self);
     // After a root at t: the start again from the mirror image of the
     // components that have left their non-negative branch. IDA_SUCCESS when
-    // there were none or the new start was found; otherwise an IDA code,
-    // and the run goes on from where it was, no longer watched.
+    // there were none or the new start was found; otherwise an IDA code.
     int ReturnToNonNegativeBranch(double t, double tout);
     // IDA's own counts, since its last IDAReInit.
     IntegratorStats Counts() const;
@@ -214,8 +217,8 @@ private:
     std::vector<int> algebraic;  // the algebraic components
     std::vector<int> rootsFound; // one for each of them
     std::vector<char> watched;   // one for each of them
-    N_Vector scratchY = nullptr; // the state before a return, and a probe of it
-    N_Vector scratchR = nullptr; // its derivatives, the probe's residual, the step's end
+    N_Vector scratchY = nullptr; // the state probed for production at zero
+    N_Vector scratchR = nullptr; // the probe's residual, then the state at the step's end
     int branchReturns = 0;
     bool watching = false;       // root returns lead to ReturnToNonNegativeBranch
     bool rootsActive = false;    // IDA has the root function

@@ -212,11 +212,47 @@ TEST(SteadyBorn, BranchDoesNotHangOnTheOutputTimes)
     }
 }
 
-// The radical beside a fast side chain, A = X (100), X = C (1), X steady:
-// the chain's small steps let the radical leave its positive branch in a
-// single step long after it is resolved, far below minus its tolerance,
-// and the run must start it again from its positive root, not fail. The
-// chain in closed form: A = A0 exp(-100 t), X = 100 A, C = A0 - A.
+namespace {
+
+// The polymerization beside a side chain A = X (ka), X = C (1), X steady,
+// in closed form: A = A0 exp(-ka t), X = ka A, C = A0 - A.
+struct BesideAChain
+{
+    PrecursorPolymerization p;
+    double ka;
+
+    double A(double t) const { return p.g0 * p.unit * std::exp(-ka * t); }
+    void Build(DirectRun& run) const
+    {
+        std::vector<MechLine> lines = p.Lines();
+        lines.push_back({"A = X", ka});
+        lines.push_back({"X = C", 1});
+        ASSERT_TRUE(run.km.Build(lines));
+        p.SetInitial(run.km);
+        run.km.SetInitial("A", p.g0 * p.unit);
+        run.km.SetSteady("R");
+        run.km.SetSteady("X");
+    }
+    std::vector<Truth> Truths() const
+    {
+        const double a0 = p.g0 * p.unit;
+        return {{"G", [this](double t) { return p.G(t); }},
+                {"I", [this](double t) { return p.I(t); }},
+                {"R", [this](double t) { return p.R(t); }},
+                {"M", [this](double t) { return p.M(t); }},
+                {"D", [this](double t) { return p.D(t); }},
+                {"A", [this](double t) { return A(t); }},
+                {"X", [this](double t) { return ka * A(t); }},
+                {"C", [this, a0](double t) { return a0 - A(t); }}};
+    }
+};
+
+}  // namespace
+
+// Beside a fast side chain the chain's small steps let the radical leave
+// its positive branch in a single step long after it is resolved, far
+// below minus its tolerance: the run must start it again from its
+// positive root, not fail.
 TEST(SteadyBorn, RadicalThatLeavesItsBranchBesideAFastChain)
 {
     const struct
@@ -225,32 +261,53 @@ TEST(SteadyBorn, RadicalThatLeavesItsBranchBesideAFastChain)
     } cases[] = {{1e-2, 1e18}, {1e-2, 1e19}, {1e-3, 1e17}};
     for (const auto& k : cases) {
         SCOPED_TRACE(testing::Message() << "unit " << k.unit << ", kt " << k.kt);
-        PrecursorPolymerization p;
-        p.unit = k.unit;
-        p.kt = k.kt;
-        const double a0 = p.g0 * p.unit;
-        std::vector<MechLine> lines = p.Lines();
-        lines.push_back({"A = X", 100});
-        lines.push_back({"X = C", 1});
+        BesideAChain c;
+        c.p.unit = k.unit;
+        c.p.kt = k.kt;
+        c.ka = 100;
         DirectRun run;
-        ASSERT_TRUE(run.km.Build(lines));
-        p.SetInitial(run.km);
-        run.km.SetInitial("A", a0);
-        run.km.SetSteady("R");
-        run.km.SetSteady("X");
-        const auto A = [&](double t) { return a0 * std::exp(-100 * t); };
-        const double floor = 1e-12 * p.g0 * p.unit + 0.01 * ZeroTolerance;
-        ExpectRows(run, Steps(0, 200, 20),
-                   {{"G", [&](double t) { return p.G(t); }},
-                    {"I", [&](double t) { return p.I(t); }},
-                    {"R", [&](double t) { return p.R(t); }},
-                    {"M", [&](double t) { return p.M(t); }},
-                    {"D", [&](double t) { return p.D(t); }},
-                    {"A", A},
-                    {"X", [&](double t) { return 100 * A(t); }},
-                    {"C", [&](double t) { return a0 - A(t); }}},
-                   1e-6, floor, ZeroTolerance);
+        c.Build(run);
+        const double floor = 1e-12 * c.p.g0 * c.p.unit + 0.01 * ZeroTolerance;
+        ExpectRows(run, Steps(0, 200, 20), c.Truths(), 1e-6, floor, ZeroTolerance);
     }
+}
+
+// With a still faster chain and a radical whose root stays below the
+// tolerance for its first tenth of a second, rounding pushes the radical
+// over the floor hundreds of times. It must come back every time, and the
+// run may stop with a message where a restart so close to zero finds no
+// step; what it has shown by then holds, and it never ends on the
+// negative branch.
+TEST(SteadyBorn, RadicalPushedOverTheFloorAgainAndAgain)
+{
+    BesideAChain c;
+    c.p.unit = 1e-3;
+    c.p.kt = 1e20;
+    c.ka = 1e5;
+    DirectRun run;
+    c.Build(run);
+    TimeGrid grid(0, 250);
+    grid.AddSegment(0.01, 0.001);
+    grid.AddSegment(0.3, 0.02);
+    grid.AddSegment(200, 20);
+    run.Run(grid);
+    ASSERT_TRUE(run.solution);
+    const size_t rows = run.solution->GetRowCount();
+    if (rows < size_t(grid.GetCount())) {
+        ASSERT_EQ(run.messages.messages.size(), 1u);
+        EXPECT_TRUE(run.messages.messages[0].message.StartsWith("*** IDA error"))
+            << run.messages.messages[0].message;
+    } else {
+        EXPECT_TRUE(run.messages.messages.empty());
+    }
+    // Below the tolerance a value is zero to the run, of either sign.
+    const double floor = 1e-12 * c.p.g0 * c.p.unit + ZeroTolerance;
+    for (const Truth& truth : c.Truths())
+        for (size_t i = 0; i < rows; ++i) {
+            const double t = run.solution->rows[i].t, want = truth.at(t);
+            EXPECT_NEAR(run.Value(i, truth.name), want, 1e-6 * std::fabs(want) + floor)
+                << truth.name << " at t = " << t;
+        }
 }
 
 // A steady species born at t0 with a linear loss, with and without
