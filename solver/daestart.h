@@ -34,13 +34,15 @@ const int SteadyRetryIterations = 20;
 
 // Consistent initial values into ida.State(). search(yy0, yp0, retry) is
 // the caller's search; it returns an IDA code. A search that fails, or
-// succeeds with a steady species below zero (radicals that recombine have a
-// negative root, and from zero Newton's matrix may be singular), is made
-// again from the retry starts, yy0 and yp0 rewritten in place, with `retry`
-// true and SteadyRetryIterations. Returns IDA_SUCCESS, with the steady
-// species that start at zero watched (DaeIntegrator::WatchBranches), or
-// else the code of the first search that failed (IDA_CONSTR_FAIL when every
-// search succeeded below zero).
+// succeeds with a steady species below minus its tolerance (radicals that
+// recombine have a negative root, and from zero Newton's matrix may be
+// singular), is made again from the retry starts, yy0 and yp0 rewritten in
+// place, with `retry` true and SteadyRetryIterations; one within its
+// tolerance below zero starts from its mirror image
+// (DaeIntegrator::SettleAlgebraicSigns). Returns IDA_SUCCESS, with the
+// steady species that start at zero watched (DaeIntegrator::WatchBranches),
+// or else the code of the first search that failed (IDA_CONSTR_FAIL when
+// every search succeeded below zero).
 template <class Search>
 int SteadyConsistentStart(DaeIntegrator& ida, SolverModel* m, double t0, double* yy0,
                           double* yp0, Search search)
@@ -58,8 +60,8 @@ int SteadyConsistentStart(DaeIntegrator& ida, SolverModel* m, double t0, double*
                        retry >= 0);
         if (r == IDA_SUCCESS)
             r = ida.FetchConsistentIC();
-        if (r == IDA_SUCCESS && ida.AlgebraicBelowZero())
-            r = IDA_CONSTR_FAIL;
+        if (r == IDA_SUCCESS)
+            r = ida.SettleAlgebraicSigns(t0);
         if (retry >= 0 && (r == IDA_SUCCESS || retry == SteadyRetryCount - 1))
             ida.SetStartIterations(0);
         if (r == IDA_SUCCESS)

@@ -233,7 +233,7 @@ Solution* SolveDirectIDA(SolverModel* m, TimeGrid& grid, const NameList& species
             // the concentrations finds such starts; a start that has no
             // consistent values keeps the first failure's code.
             if (IsConvergenceFailure(code) && scaled != DirectSettings.atol &&
-                ida.ConsistentStart(t0, yy, yp, scaled, t1) == IDA_SUCCESS)
+                ida.ConsistentStart(t0, yy, yp, scaled, t1, DirectSettings.atol) == IDA_SUCCESS)
                 code = IDA_SUCCESS;
             return code;
         });

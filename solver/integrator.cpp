@@ -22,6 +22,13 @@ const double IcRetryLastFactor = 1e7;
 // tolerance; NothingCanRise: every tolerance is at its ceiling.
 const int NothingLooser = 1;
 const int NothingCanRise = 2;
+// What a tightening level setter returns once the levels reach the
+// loosened tolerance.
+const int LevelsExhausted = 3;
+
+// Tolerances closer than this factor are one level: a product of powers of
+// ten carries rounding.
+const double SameLevel = 1.5;
 
 } // namespace
 
@@ -222,8 +229,9 @@ int DaeIntegrator::CalcIC(double t1)
 template <class SetTolerance>
 int DaeIntegrator::SearchConsistentStart(double t0, const double* yy0, const double* yp0,
                                          double t1, bool retryConvFail, double lastFactor,
-                                         SetTolerance setTolerance)
+                                         SetTolerance setTolerance, double* found)
 {
+    *found = 1.0;
     // The tolerances first: a level that changes none of them costs no call
     // to IDA. (IDAReInit keeps the tolerances it finds.)
     auto attempt = [&](double factor) {
@@ -246,19 +254,84 @@ int DaeIntegrator::SearchConsistentStart(double t0, const double* yy0, const dou
         const int next = attempt(factor);
         if (next == NothingCanRise)
             break;
-        if (next != NothingLooser)
+        if (next != NothingLooser) {
             r = next;
+            *found = factor;
+        }
     }
     return r;
 }
 
-int DaeIntegrator::ConsistentStart(double t0, const double* yy0, const double* yp0,
-                                   double absTol, double t1)
+template <class SetLevel, class Restore>
+int DaeIntegrator::TightenStart(double t0, const double* yy0, const double* yp0, double t1,
+                                SetLevel setLevel, Restore restore)
 {
-    return SearchConsistentStart(t0, yy0, yp0, t1, false, IcRetryLastFactor, [&](double factor) {
-        scalarAtol = absTol * factor;
-        return IDASStolerances(memory, rtol, scalarAtol);
-    });
+    // A tolerance loosened for the search would stay in force for the run
+    // and leave every species below it unresolved, of either sign: a
+    // radical typed far from its consistent value would be lost. From the
+    // values found, Newton has little left to do at the tighter tolerance.
+    if (IDAGetConsistentIC(memory, scratchY, scratchR) != IDA_SUCCESS)
+        return IDA_SUCCESS;
+    const double* foundY = N_VGetArrayPointer(scratchY);
+    const double* foundP = N_VGetArrayPointer(scratchR);
+    auto searchFrom = [&](const double* y, const double* p) {
+        int r = ReInit(t0, y, p);
+        if (r == IDA_SUCCESS)
+            r = CalcIC(t1);
+        return r;
+    };
+    for (double factor = 1.0;; factor *= 10.0) {
+        int r = setLevel(factor);
+        if (r == LevelsExhausted)
+            break;
+        if (r == NothingLooser)
+            continue;
+        if (r == IDA_SUCCESS)
+            r = searchFrom(foundY, foundP);
+        if (r == IDA_SUCCESS)
+            r = IDAGetConsistentIC(memory, yy, nullptr);
+        if (r == IDA_SUCCESS && !AlgebraicBelowFloor())
+            return IDA_SUCCESS;
+    }
+    int r = restore();
+    if (r == NothingLooser || r == NothingCanRise)
+        r = IDA_SUCCESS;
+    if (r != IDA_SUCCESS)
+        return r;
+    // The found values are consistent to the loosened tolerance; should
+    // the search from them fail there, the first search is made again.
+    r = searchFrom(foundY, foundP);
+    return r == IDA_SUCCESS ? r : searchFrom(yy0, yp0);
+}
+
+int DaeIntegrator::ConsistentStart(double t0, const double* yy0, const double* yp0,
+                                   double absTol, double t1, double runTol)
+{
+    if (!(runTol > 0))
+        runTol = absTol;
+    double factor = 1.0;
+    const int r = SearchConsistentStart(
+        t0, yy0, yp0, t1, false, IcRetryLastFactor,
+        [&](double f) {
+            scalarAtol = absTol * f;
+            return IDASStolerances(memory, rtol, scalarAtol);
+        },
+        &factor);
+    const double loosened = scalarAtol;
+    if (r != IDA_SUCCESS || !(loosened > runTol * SameLevel))
+        return r;
+    return TightenStart(
+        t0, yy0, yp0, t1,
+        [&](double f) {
+            if (!(runTol * f * SameLevel < loosened))
+                return LevelsExhausted;
+            scalarAtol = runTol * f;
+            return IDASStolerances(memory, rtol, scalarAtol);
+        },
+        [&] {
+            scalarAtol = loosened;
+            return IDASStolerances(memory, rtol, scalarAtol);
+        });
 }
 
 int DaeIntegrator::ConsistentStart(double t0, const double* yy0, const double* yp0,
@@ -275,7 +348,7 @@ int DaeIntegrator::ConsistentStart(double t0, const double* yy0, const double* y
         return IDA_ILL_INPUT;
     double* tol = N_VGetArrayPointer(atol);
     const double lastFactor = IcRetryLastFactor * (largest / smallest);
-    return SearchConsistentStart(t0, yy0, yp0, t1, true, lastFactor, [&](double factor) {
+    auto setLevel = [&](double factor) {
         const double level = smallest * factor;
         bool changed = factor == 1.0, canRise = !ceiling;
         for (int u = 0; u < size; ++u) {
@@ -292,7 +365,15 @@ int DaeIntegrator::ConsistentStart(double t0, const double* yy0, const double* y
         // IDA copies the values into a vector of its own, made by the first
         // call (at Init): nothing is allocated here.
         return IDASVtolerances(memory, rtol, atol);
-    });
+    };
+    double found = 1.0;
+    const int r = SearchConsistentStart(t0, yy0, yp0, t1, true, lastFactor, setLevel, &found);
+    if (r != IDA_SUCCESS || found == 1.0)
+        return r;
+    return TightenStart(
+        t0, yy0, yp0, t1,
+        [&](double factor) { return factor < found ? setLevel(factor) : LevelsExhausted; },
+        [&] { return setLevel(found); });
 }
 
 int DaeIntegrator::SetStartIterations(int n)
@@ -304,19 +385,36 @@ int DaeIntegrator::SetStartIterations(int n)
 
 int DaeIntegrator::FetchConsistentIC()
 {
-    return IDAGetConsistentIC(memory, yy, nullptr);
+    return IDAGetConsistentIC(memory, yy, yp);
 }
 
-bool DaeIntegrator::AlgebraicBelowZero() const
+bool DaeIntegrator::AlgebraicBelowFloor() const
 {
     if (!memory)
         return false;
     const double* y = N_VGetArrayPointer(yy);
-    const double* kind = N_VGetArrayPointer(id);
-    for (int u = 0; u < size; ++u)
-        if (kind[u] == 0.0 && y[u] < 0)
+    const double* tol = atol ? N_VGetArrayPointer(atol) : nullptr;
+    for (int u : algebraic)
+        if (y[u] < -(tol ? tol[u] : scalarAtol))
             return true;
     return false;
+}
+
+int DaeIntegrator::SettleAlgebraicSigns(double t0)
+{
+    if (!memory)
+        return IDA_MEM_NULL;
+    if (AlgebraicBelowFloor())
+        return IDA_CONSTR_FAIL;
+    double* y = N_VGetArrayPointer(yy);
+    bool mirrored = false;
+    for (int u : algebraic)
+        if (y[u] < 0) {
+            y[u] = -y[u];
+            mirrored = true;
+        }
+    // Mirrored within the tolerance, the start stays consistent to it.
+    return mirrored ? IDAReInit(memory, t0, yy, yp) : IDA_SUCCESS;
 }
 
 int DaeIntegrator::Residual(double t, N_Vector yy, N_Vector yp, N_Vector rr, void* self)

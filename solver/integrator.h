@@ -116,10 +116,14 @@ public:
     // and searches for consistent values towards t1. A tight tolerance on
     // values near zero can defeat the search: when it fails so (a failed
     // line search, a first residual or a recovery that fails), it is tried
-    // again from the same start with atol times 10, 100, ... 1e7, and the
-    // tolerance that succeeds stays in force. A Newton iteration that does
-    // not converge is left to the caller.
-    int ConsistentStart(double t0, const double* yy0, const double* yp0, double atol, double t1);
+    // again from the same start with atol times 10, 100, ... 1e7. A Newton
+    // iteration that does not converge is left to the caller. A looser
+    // tolerance serves the search, not the run: values found at a tolerance
+    // above runTol (atol when 0) are searched once more at runTol, 10
+    // runTol, ... (see TightenStart), and the tightest that succeeds stays
+    // in force.
+    int ConsistentStart(double t0, const double* yy0, const double* yp0, double atol, double t1,
+                        double runTol = 0);
     // The same with per component tolerances, for an integrator set up with
     // them; a Newton iteration that does not converge is retried too. A
     // retry raises every tolerance below a level to that level, but no
@@ -130,8 +134,10 @@ public:
     // (all those below it are at their ceilings) is passed over without a
     // search. A component whose value the start puts far below its
     // consistent one thus loosens first, the others only as far as the
-    // level passes them. The vector that succeeds stays in force. The
-    // vector is set in place: no allocation of its own.
+    // level passes them. Values found at a raised level are searched once
+    // more from the levels below it, the given tolerances first (see
+    // TightenStart), and the tightest vector that succeeds stays in force.
+    // The vector is set in place: no allocation of its own.
     int ConsistentStart(double t0, const double* yy0, const double* yp0, const double* atol,
                         const double* ceiling, double t1);
     // The per component absolute tolerances last set (by Init or the vector
@@ -140,14 +146,17 @@ public:
     // Newton iterations per Jacobian that the consistent-value search may
     // spend, until the next call; 0 restores IDA's default.
     int SetStartIterations(int n);
-    // The corrected initial values into State().
+    // The corrected initial values and derivatives into State().
     int FetchConsistentIC();
-    // Whether some algebraic component of State() lies below zero, however
-    // little: a consistent start that no concentration can have. A
-    // radical born at t0 and lost by recombination has two branches, of
-    // either sign, that meet at zero; a start a hair below zero, inside any
-    // tolerance, puts the run on the negative one.
-    bool AlgebraicBelowZero() const;
+    // The sign of the algebraic components of the consistent start at t0 in
+    // State(). One below minus its absolute tolerance lies on a root no
+    // concentration can have: IDA_CONSTR_FAIL. One within its tolerance
+    // below zero is zero within that tolerance, yet a radical born at t0
+    // and lost by recombination has two branches, of either sign, that
+    // meet at zero, and a start a hair below zero puts the run on the
+    // negative one: it restarts from its mirror image, where WatchBranches
+    // keeps it. Otherwise IDA_SUCCESS, or the restart's code.
+    int SettleAlgebraicSigns(double t0);
     // Watches, from the consistent start in State() until the next ReInit,
     // the algebraic components that start within their absolute tolerance
     // of zero: a radical born at t0 and lost by recombination sits below
@@ -198,9 +207,24 @@ private:
     // retryConvFail), the same with setTolerance(10), (100), ... up to
     // lastFactor, until it succeeds or setTolerance has nothing looser to
     // set.
+    // The factor that succeeded goes to *found.
     template <class SetTolerance>
     int SearchConsistentStart(double t0, const double* yy0, const double* yp0, double t1,
-                              bool retryConvFail, double lastFactor, SetTolerance setTolerance);
+                              bool retryConvFail, double lastFactor, SetTolerance setTolerance,
+                              double* found);
+    // After a search from (yy0, yp0) that succeeded only at a loosened
+    // tolerance: the search again from the values it found, which are
+    // consistent to that tolerance, at setLevel(1), (10), ... until one
+    // succeeds with no algebraic component below minus its tolerance, or
+    // setLevel returns LevelsExhausted. With none, restore() sets the
+    // loosened tolerance again and the start found there is made again.
+    // setLevel may return NothingLooser for a level that changes nothing.
+    template <class SetLevel, class Restore>
+    int TightenStart(double t0, const double* yy0, const double* yp0, double t1,
+                     SetLevel setLevel, Restore restore);
+    // Whether an algebraic component of State() lies below minus its
+    // absolute tolerance.
+    bool AlgebraicBelowFloor() const;
 
     void* memory = nullptr;
     int size = 0;
@@ -217,8 +241,12 @@ private:
     std::vector<int> algebraic;  // the algebraic components
     std::vector<int> rootsFound; // one for each of them
     std::vector<char> watched;   // one for each of them
-    N_Vector scratchY = nullptr; // the state probed for production at zero
-    N_Vector scratchR = nullptr; // the probe's residual, then the state at the step's end
+    // The state probed for production at zero, or the consistent values a
+    // loosened search found.
+    N_Vector scratchY = nullptr;
+    // The probe's residual, then the state at the step's end; or the
+    // derivatives a loosened search found.
+    N_Vector scratchR = nullptr;
     int branchReturns = 0;
     bool watching = false;       // root returns lead to ReturnToNonNegativeBranch
     bool rootsActive = false;    // IDA has the root function

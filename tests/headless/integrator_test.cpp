@@ -70,24 +70,24 @@ const double Normal[] = {1e-14, 1e-14, 1e-14};
 }  // namespace
 
 // A failed search is tried again with the whole vector 10, 100, ... times
-// looser when every component starts alike; a component stops at its
-// ceiling, and the vector that succeeds
-// stays in force. The next start begins again from the vector it is given.
+// looser when every component starts alike, each component up to its
+// ceiling. The loosened vector serves the search alone: from the values it
+// found, the search at the given vector succeeds, and that vector stays in
+// force for the run. The next start begins again from the vector it is
+// given.
 TEST_F(RobertsonStart, RetriesLoosenTheWholeVectorUpToEachCeiling)
 {
     ASSERT_EQ(Init(Tight), 0);
     const double ceiling[] = {1e-19, HUGE_VAL, HUGE_VAL};
     ASSERT_EQ(Start(Tight, ceiling), IDA_SUCCESS);
-    ExpectInForce({1e-19, 1e-18, 1e-18});
+    ExpectInForce({1e-20, 1e-20, 1e-20});
     ASSERT_EQ(ida.FetchConsistentIC(), IDA_SUCCESS);
     EXPECT_NEAR(ida.State()[1], std::sqrt(0.04 / 3e7), 1e-6 * std::sqrt(0.04 / 3e7));
 
-    // The same failing start again: the same retries, not a start from the
-    // vector left in force.
-    ASSERT_EQ(Start(Tight, nullptr), IDA_SUCCESS);
-    ExpectInForce({1e-18, 1e-18, 1e-18});
     ASSERT_EQ(Start(Normal, nullptr), IDA_SUCCESS);
     ExpectInForce({1e-14, 1e-14, 1e-14});
+    ASSERT_EQ(Start(Tight, nullptr), IDA_SUCCESS);
+    ExpectInForce({1e-20, 1e-20, 1e-20});
 }
 
 // The ceiling binds what IDA uses: with the steady component held at 1e-19
@@ -102,21 +102,24 @@ TEST_F(RobertsonStart, CeilingHoldsTheComponentThatNeedsLoosening)
 }
 
 // A retry raises only the tolerances below its level: the steady component,
-// held tightest, loosens alone until its search succeeds, and the others
-// keep their own.
+// held tightest, loosens alone until its search succeeds; the run then
+// keeps the vector it was given.
 TEST_F(RobertsonStart, RetriesRaiseTheTightestComponentsFirst)
 {
     const double mixed[] = {1e-14, 1e-20, 1e-14};
     ASSERT_EQ(Init(mixed), 0);
     ASSERT_EQ(Start(mixed, nullptr), IDA_SUCCESS);
-    ExpectInForce({1e-14, 1e-18, 1e-14});
+    ASSERT_EQ(ida.FetchConsistentIC(), IDA_SUCCESS);
+    EXPECT_NEAR(ida.State()[1], std::sqrt(0.04 / 3e7), 1e-6 * std::sqrt(0.04 / 3e7));
+    ExpectInForce({1e-14, 1e-20, 1e-14});
 }
 
 // Gaps between the tolerances do not end the retries: components that reach
 // their ceilings early, decades below or above the steady one, leave levels
 // that change nothing, and the search goes on to loosen the steady
-// component until it succeeds. When every tolerance is at its ceiling from
-// the start, the first failure is the answer.
+// component until it succeeds; the given vector is in force afterwards.
+// When every tolerance is at its ceiling from the start, the first failure
+// is the answer.
 TEST_F(RobertsonStart, RetriesPassOverGapsBetweenTheTolerances)
 {
     struct Shape
@@ -124,22 +127,15 @@ TEST_F(RobertsonStart, RetriesPassOverGapsBetweenTheTolerances)
         const char* what;
         double atol[3], ceiling[3];
         bool succeeds;
-        double inForce[3];
     };
     const double inf = HUGE_VAL;
     const Shape shapes[] = {
-        {"one decade below, at its ceiling", {1e-22, 1e-20, 1e-14}, {1e-22, inf, inf}, true,
-         {1e-22, 1e-18, 1e-14}},
-        {"several decades below, at its ceiling", {1e-27, 1e-20, 1e-14}, {1e-26, inf, inf}, true,
-         {1e-26, 1e-18, 1e-14}},
-        {"many decades below, two ceilings", {1e-60, 1e-20, 1e-40}, {1e-58, inf, 1e-35}, true,
-         {1e-58, 1e-18, 1e-35}},
-        {"the others above, at their ceilings", {1e-14, 1e-24, 1e-14}, {1e-14, inf, 1e-14}, true,
-         {1e-14, 1e-18, 1e-14}},
-        {"every component with a ceiling", {1e-30, 1e-24, 1e-16}, {1e-28, 1e-12, 1e-15}, true,
-         {1e-28, 1e-18, 1e-16}},
-        {"every component at its ceiling", {1e-30, 1e-24, 1e-16}, {1e-30, 1e-24, 1e-16}, false,
-         {1e-30, 1e-24, 1e-16}},
+        {"one decade below, at its ceiling", {1e-22, 1e-20, 1e-14}, {1e-22, inf, inf}, true},
+        {"several decades below, at its ceiling", {1e-27, 1e-20, 1e-14}, {1e-26, inf, inf}, true},
+        {"many decades below, two ceilings", {1e-60, 1e-20, 1e-40}, {1e-58, inf, 1e-35}, true},
+        {"the others above, at their ceilings", {1e-14, 1e-24, 1e-14}, {1e-14, inf, 1e-14}, true},
+        {"every component with a ceiling", {1e-30, 1e-24, 1e-16}, {1e-28, 1e-12, 1e-15}, true},
+        {"every component at its ceiling", {1e-30, 1e-24, 1e-16}, {1e-30, 1e-24, 1e-16}, false},
     };
     for (const Shape& c : shapes) {
         SCOPED_TRACE(c.what);
@@ -152,7 +148,7 @@ TEST_F(RobertsonStart, RetriesPassOverGapsBetweenTheTolerances)
         } else {
             EXPECT_LT(r, 0);
         }
-        ExpectInForce(c.inForce);
+        ExpectInForce(c.atol);
     }
 }
 
@@ -239,4 +235,59 @@ TEST(BranchWatch, MirrorsOnlyAComponentWithAnotherBranch)
         }
         EXPECT_EQ(ida.BranchReturns(), k.returns);
     }
+}
+
+namespace {
+
+// 0 = y0 - y1 + noise(y1) with y0 = 1e-12 constant: a residual whose
+// rounding is 1e-19, which no Newton iteration can resolve at a tolerance
+// near it.
+int NoisyResidual(double, N_Vector yy, N_Vector yp, N_Vector rr, void*)
+{
+    const double* y = N_VGetArrayPointer(yy);
+    double* r = N_VGetArrayPointer(rr);
+    r[0] = -N_VGetArrayPointer(yp)[0];
+    r[1] = y[0] - y[1] + 1e-19 * std::sin(1e31 * y[1]);
+    return 0;
+}
+
+int NoisyJacobian(double, double cj, N_Vector, N_Vector, N_Vector, SUNMatrix J, void*, N_Vector,
+                  N_Vector, N_Vector)
+{
+    SM_ELEMENT_D(J, 0, 0) = -cj;
+    SM_ELEMENT_D(J, 0, 1) = 0;
+    SM_ELEMENT_D(J, 1, 0) = 1;
+    SM_ELEMENT_D(J, 1, 1) = -1;
+    return 0;
+}
+
+}  // namespace
+
+// A loosened tolerance stays in force only where no tighter one admits the
+// start: the search from a start far off loosens until the noise passes,
+// the searches from the values found at the tighter levels fail, and the
+// run keeps the tightest level that succeeds. Searched again from the root,
+// with no loosening, the level below it fails and the level itself holds.
+TEST(TightenStart, KeepsTheTightestLevelTheResidualAdmits)
+{
+    const double yy[2] = {1e-12, 1.0}, yp[2] = {0, 0}, id[2] = {1, 0};
+    const double tight[2] = {1e-22, 1e-22};
+    IntegratorSettings s;
+    s.atolVector = tight;
+    DaeIntegrator ida;
+    ASSERT_EQ(ida.Init(NoisyResidual, NoisyJacobian, nullptr, 2, 0, yy, yp, id, s), 0);
+    ASSERT_EQ(ida.ConsistentStart(0, yy, yp, tight, nullptr, 1.0), IDA_SUCCESS);
+    ASSERT_EQ(ida.FetchConsistentIC(), IDA_SUCCESS);
+    const double root[2] = {ida.State()[0], ida.State()[1]};
+    EXPECT_NEAR(root[1], 1e-12, 1e-17);
+    const double level = ida.AbsTolerances()[1];
+    EXPECT_GT(level, 1e-19);
+    EXPECT_LE(level, 1e-14);
+    EXPECT_EQ(ida.AbsTolerances()[0], level);
+
+    const double below[2] = {level / 10, level / 10}, at[2] = {level, level};
+    EXPECT_NE(ida.ConsistentStart(0, root, yp, below, below, 1.0), IDA_SUCCESS);
+    EXPECT_EQ(ida.ConsistentStart(0, root, yp, at, at, 1.0), IDA_SUCCESS);
+    double t = 0;
+    EXPECT_EQ(ida.Advance(1.0, &t), IDA_SUCCESS);
 }
