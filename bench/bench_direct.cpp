@@ -526,6 +526,23 @@ int main(int argc, char** argv)
         {"G = I", 0.01}, {"I = R + R", 5e-5}, {"R + M = R", 1e14}, {"R + R = D", 1e18}};
     const std::vector<std::pair<const char*, double>> bornMicro = {
         {"G = I", 0.01}, {"I = R + R", 5e-5}, {"R + M = R", 1e17}, {"R + R = D", 1e21}};
+    // H2 + Br2 with H and Br steady: Br = sqrt(k1 x / k4), H = k2 Br / k3 where
+    // H2 = Br2 = x, x^(-1/2) = 10 + c t / 2, c = k2 sqrt(k1 / k4). A typed
+    // [H] far above its consistent value makes the start search loosen
+    // the tolerance.
+    const double k1 = 0.01, k2 = 897437.83, k3 = 6.9374986e10, k4 = 2.2504379e9;
+    const std::vector<std::pair<const char*, double>> hbr = {{"Br2 = Br + Br", k1},
+                                                             {"Br + H2 = HBr + H", k2},
+                                                             {"H + Br2 = HBr + Br", k3},
+                                                             {"Br + Br = Br2", k4}};
+    const double x100 = std::pow(10 + k2 * std::sqrt(k1 / k4) * 50, -2);
+    const double h100 = k2 * std::sqrt(k1 * x100 / k4) / k3;
+    // A steady radical whose consistent value at t0 is zero and whose loss
+    // is linear.
+    const std::vector<std::pair<const char*, double>> zeroStart = {{"I = R", 2.76e-5},
+                                                                   {"R + M = P + S", 2.554e12},
+                                                                   {"S + N = Q + R", 2.646e9},
+                                                                   {"S + S = D3", 1.654e11}};
     // M = exp(-kp sqrt(kd I0 / kt) (2 / kd) (1 - exp(-kd t / 2))) at t = 100.
     const double m100 = std::exp(-10 * std::sqrt(0.01 * 0.01 / 1000) * 200 * (1 - std::exp(-0.5)));
     const SteadyTask tasks[] = {
@@ -539,7 +556,13 @@ int main(int argc, char** argv)
         {"Steady/radical born at t0, [R] from -1e-15", born,
          {{"G", 1e-11}, {"M", 5e-11}, {"R", -1e-15}}, {"R"}, "M", nan},
         {"Steady/the same, micromolar, [R] from 1e-18", bornMicro,
-         {{"G", 1e-14}, {"M", 5e-14}, {"R", 1e-18}}, {"R"}, "M", nan}};
+         {{"G", 1e-14}, {"M", 5e-14}, {"R", 1e-18}}, {"R"}, "M", nan},
+        {"Steady/H2 + Br2, [H] from 1e-7", hbr, {{"H2", 0.01}, {"Br2", 0.01}, {"H", 1e-7}},
+         {"Br", "H"}, "H", h100},
+        {"Steady/H2 + Br2, no start typed", hbr, {{"H2", 0.01}, {"Br2", 0.01}}, {"Br", "H"}, "H",
+         h100},
+        {"Steady/radical S from 0 at t0, [S] from 7.8e-13", zeroStart,
+         {{"M", 6.864e-7}, {"N", 7.8e-7}, {"I", 2.08e-7}, {"S", 7.8e-13}}, {"S"}, "M", nan}};
     std::vector<std::unique_ptr<SteadyCase>> steady;
     for (const SteadyTask& task : tasks)
         steady.emplace_back(new SteadyCase(task));

@@ -10,7 +10,8 @@
 // Then a model with a steady-state species, solved with IDA: evaluations
 // whose consistent start is found at once, only from other starting
 // guesses, or not at all (the cost of a failing evaluation), and a whole
-// fit through it.
+// fit through it; the same for the H2 + Br2 chain started from a typed
+// radical far from its consistent value.
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -302,11 +303,59 @@ struct SteadyProblem
     }
 };
 
+// H2 + Br2 with Br and H steady, k2 varied: Br = sqrt(k1 x / k4) and
+// H = k2 Br / k3, where H2 = Br2 = x and x^(-1/2) = 10 + c t / 2,
+// c = k2 sqrt(k1 / k4). The data: H2 at t = 1, 3, 10, 30, 100. A typed [H]
+// far above its consistent value makes the start search loosen the
+// tolerances.
+struct ChainProblem
+{
+    static constexpr double K1 = 0.01, K2 = 897437.83, K3 = 6.9374986e10, K4 = 2.2504379e9;
+    ReactTable mechanism;
+    ModelDescr model;
+    Conditions conditions;
+    ExpDataTable experiment;
+
+    // k2: the varied constant's value in the table; hStart: the starting
+    // guess of [H] (0: none typed).
+    bool Build(double k2, double hStart)
+    {
+        const char* const lines[] = {"Br2 = Br + Br", "Br + H2 = HBr + H", "H + Br2 = HBr + Br",
+                                     "Br + Br = Br2"};
+        const double k[] = {K1, k2, K3, K4};
+        for (int i = 0; i < 4; ++i) {
+            mechanism.SetValue(i, ReactColText, lines[i]);
+            mechanism.SetValueAsDouble(i, ReactColA, k[i]);
+        }
+        mechanism.SetValueAsBool(1, ReactColVaried, true);
+        if (!mechanism.IsValid() || !model.Build(mechanism))
+            return false;
+        for (const char* name : {"H2", "Br2"})
+            model.SetValueAsDouble(model.species.IndexOf(name), 1, 0.01);
+        if (hStart != 0)
+            model.SetValueAsDouble(model.species.IndexOf("H"), 1, hStart);
+        for (const char* name : {"H", "Br"})
+            model.SetValue(model.species.IndexOf(name), 3, "0");
+        experiment.AddColumnName("H2");
+        experiment.AppendCols(1);
+        const double times[] = {1, 3, 10, 30, 100};
+        for (size_t i = 0; i < 5; ++i) {
+            const double t = times[i];
+            ExpDataRec& rec = experiment.rows[i];
+            rec.time = ExpValue{t, ExpPresent};
+            rec.values[0] = ExpValue{std::pow(10 + K2 * std::sqrt(K1 / K4) * t / 2, -2),
+                                     ExpPresent};
+        }
+        return true;
+    }
+};
+
 struct SteadyEvaluation
 {
     const char* name;
-    double xStart;  // the starting guess of [X]
+    double xStart;  // the starting guess of the steady species
     double k;       // the constant evaluated
+    double tableValue = 1.0; // the varied constant's value in the table
     bool failed = false;
     long evaluations = 0;
     long failures = 0;
@@ -315,10 +364,11 @@ struct SteadyEvaluation
 
 // Repeated objective evaluations at one constant through the IDA context,
 // made once.
+template <class SteadyTask>
 void RunSteadyEvaluation(benchmark::State& state, SteadyEvaluation* e)
 {
-    SteadyProblem p;
-    if (!p.Build(1.0, e->xStart)) {
+    SteadyTask p;
+    if (!p.Build(e->tableValue, e->xStart)) {
         state.SkipWithError("cannot build the problem");
         return;
     }
@@ -357,7 +407,8 @@ struct SteadyFitFigures
     bool converged = false;
 };
 
-void RunSteadyFit(benchmark::State& state, SteadyProblem* p, SteadyFitFigures* fit)
+template <class SteadyTask>
+void RunSteadyFit(benchmark::State& state, SteadyTask* p, SteadyFitFigures* fit)
 {
     wxString name;
     wxFile file;
@@ -422,7 +473,13 @@ int main(int argc, char** argv)
                                  {"Steady evaluation/at the truth, [X] from 0", 0.0, 1.0},
                                  {"Steady evaluation/no consistent start (k = -1)", 1e-3, -1.0}};
     for (SteadyEvaluation& e : steady)
-        benchmark::RegisterBenchmark(e.name, RunSteadyEvaluation, &e)
+        benchmark::RegisterBenchmark(e.name, RunSteadyEvaluation<SteadyProblem>, &e)
+            ->Unit(benchmark::kMicrosecond);
+    const double k2 = ChainProblem::K2;
+    SteadyEvaluation chain[] = {{"Chain evaluation/at the truth, [H] from 1e-7", 1e-7, k2, k2},
+                                {"Chain evaluation/at the truth, no [H] typed", 0.0, k2, k2}};
+    for (SteadyEvaluation& e : chain)
+        benchmark::RegisterBenchmark(e.name, RunSteadyEvaluation<ChainProblem>, &e)
             ->Unit(benchmark::kMicrosecond);
     SteadyProblem steadyFit;
     SteadyFitFigures steadyFigures;
@@ -431,7 +488,18 @@ int main(int argc, char** argv)
         return 1;
     }
     const char* const steadyFitName = "Fit/steady X, k from 2, [X] from 1e-3";
-    benchmark::RegisterBenchmark(steadyFitName, RunSteadyFit, &steadyFit, &steadyFigures)
+    benchmark::RegisterBenchmark(steadyFitName, RunSteadyFit<SteadyProblem>, &steadyFit,
+                                 &steadyFigures)
+        ->Unit(benchmark::kMillisecond);
+    ChainProblem chainFit;
+    SteadyFitFigures chainFigures;
+    if (!chainFit.Build(1.5 * k2, 1e-7)) {
+        std::fprintf(stderr, "cannot build the chain problem\n");
+        return 1;
+    }
+    const char* const chainFitName = "Fit/H2 + Br2, k2 from 1.5x, [H] from 1e-7";
+    benchmark::RegisterBenchmark(chainFitName, RunSteadyFit<ChainProblem>, &chainFit,
+                                 &chainFigures)
         ->Unit(benchmark::kMillisecond);
     SummaryReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
@@ -468,10 +536,22 @@ int main(int argc, char** argv)
         std::printf("%-50s %9.1f us  %-6s (%ld of %ld evaluations failed)  %.1f allocations\n",
                     e.name, reporter.seconds[e.name] * 1e6, e.failed ? "FAILS" : "ok",
                     e.failures, e.evaluations, e.allocations);
-    std::printf("%-50s %9.1f ms  %s, %ld objective evaluations (%ld failed), k = %.10g\n",
-                steadyFitName, reporter.seconds[steadyFitName] * 1e3,
-                steadyFigures.converged ? "converged" : "NOT converged", steadyFigures.evaluations,
-                steadyFigures.failures, steadyFigures.k);
+    auto printFit = [&](const char* name, const SteadyFitFigures& f, double truth) {
+        const double seconds = reporter.seconds[name];
+        std::printf("%-50s %9.1f ms  %s, %ld objective evaluations (%ld failed, %.1f us "
+                    "each), k = %.10g (%.1e from the truth)\n",
+                    name, seconds * 1e3, f.converged ? "converged" : "NOT converged",
+                    f.evaluations, f.failures,
+                    f.evaluations > 0 ? seconds * 1e6 / double(f.evaluations) : 0.0, f.k,
+                    f.k / truth - 1);
+    };
+    printFit(steadyFitName, steadyFigures, 1.0);
+    std::printf("\nH2 + Br2 chain (IDA), Br and H steady, k2 fitted to H2:\n");
+    for (const SteadyEvaluation& e : chain)
+        std::printf("%-50s %9.1f us  %-6s (%ld of %ld evaluations failed)  %.1f allocations\n",
+                    e.name, reporter.seconds[e.name] * 1e6, e.failed ? "FAILS" : "ok",
+                    e.failures, e.evaluations, e.allocations);
+    printFit(chainFitName, chainFigures, k2);
     SetNotifier(nullptr);
     benchmark::Shutdown();
     return 0;
