@@ -400,21 +400,26 @@ bool DaeIntegrator::AlgebraicBelowFloor() const
     return false;
 }
 
-int DaeIntegrator::SettleAlgebraicSigns(double t0)
+bool DaeIntegrator::AlgebraicBelowZero() const
+{
+    if (!memory)
+        return false;
+    const double* y = N_VGetArrayPointer(yy);
+    for (int u : algebraic)
+        if (y[u] < 0)
+            return true;
+    return false;
+}
+
+int DaeIntegrator::MirrorAlgebraicRoundings(double t0)
 {
     if (!memory)
         return IDA_MEM_NULL;
-    if (AlgebraicBelowFloor())
-        return IDA_CONSTR_FAIL;
     double* y = N_VGetArrayPointer(yy);
-    bool mirrored = false;
     for (int u : algebraic)
-        if (y[u] < 0) {
-            y[u] = -y[u];
-            mirrored = true;
-        }
+        y[u] = std::fabs(y[u]);
     // Mirrored within the tolerance, the start stays consistent to it.
-    return mirrored ? IDAReInit(memory, t0, yy, yp) : IDA_SUCCESS;
+    return IDAReInit(memory, t0, yy, yp);
 }
 
 int DaeIntegrator::Residual(double t, N_Vector yy, N_Vector yp, N_Vector rr, void* self)

@@ -148,15 +148,20 @@ public:
     int SetStartIterations(int n);
     // The corrected initial values and derivatives into State().
     int FetchConsistentIC();
-    // The sign of the algebraic components of the consistent start at t0 in
-    // State(). One below minus its absolute tolerance lies on a root no
-    // concentration can have: IDA_CONSTR_FAIL. One within its tolerance
-    // below zero is zero within that tolerance, yet a radical born at t0
-    // and lost by recombination has two branches, of either sign, that
-    // meet at zero, and a start a hair below zero puts the run on the
-    // negative one: it restarts from its mirror image, where WatchBranches
-    // keeps it. Otherwise IDA_SUCCESS, or the restart's code.
-    int SettleAlgebraicSigns(double t0);
+    // Whether some algebraic component of State() lies below zero, however
+    // little: a consistent start that no concentration can have. A
+    // radical born at t0 and lost by recombination has two branches, of
+    // either sign, that meet at zero; a start a hair below zero, inside any
+    // tolerance, puts the run on the negative one.
+    bool AlgebraicBelowZero() const;
+    // Whether one lies below minus its absolute tolerance: a root no
+    // concentration can have, as against a zero found within the tolerance.
+    bool AlgebraicBelowFloor() const;
+    // The consistent start at t0 in State() again, with the algebraic
+    // components within their tolerance below zero at their mirror images:
+    // zero within the tolerance, on the non-negative side, where
+    // WatchBranches keeps them. IDA_SUCCESS or IDAReInit's code.
+    int MirrorAlgebraicRoundings(double t0);
     // Watches, from the consistent start in State() until the next ReInit,
     // the algebraic components that start within their absolute tolerance
     // of zero: a radical born at t0 and lost by recombination sits below
@@ -222,9 +227,6 @@ private:
     template <class SetLevel, class Restore>
     int TightenStart(double t0, const double* yy0, const double* yp0, double t1,
                      SetLevel setLevel, Restore restore);
-    // Whether an algebraic component of State() lies below minus its
-    // absolute tolerance.
-    bool AlgebraicBelowFloor() const;
 
     void* memory = nullptr;
     int size = 0;

@@ -413,3 +413,33 @@ TEST(SteadyTyped, FitThroughTheRadicalBornAtZero)
         ExpectFitted(fit, k3, 1e-5);
     }
 }
+
+// A radical born from a species that is itself born at t0, in nanomolar
+// numbers: A = B (k1), B = R (k2), R + R = D (k3), R steady, B0 = 0. Its
+// balance k2 B = 2 k3 R^2 gives R = sqrt(k2 B / (2 k3)) with
+// B = A0 k1 / (k2 - k1) (exp(-k1 t) - exp(-k2 t)), and D = (A0 - A - B) / 2.
+// R's balance is singular at its start, zero: a guess a hair below zero
+// must not be taken on the positive side, where the first step fails, while
+// a retry start finds the start the run goes on from.
+TEST(SteadyTyped, HairBelowZeroOfASingularStartIsSearchedAgain)
+{
+    const double k1 = 1e-3, k2 = 1e-2, k3 = 1e9 / 1e-9, a0 = 1e-3 * 1e-9;
+    auto A = [=](double t) { return a0 * std::exp(-k1 * t); };
+    auto B = [=](double t) {
+        return a0 * k1 / (k2 - k1) * (std::exp(-k1 * t) - std::exp(-k2 * t));
+    };
+    auto R = [=](double t) { return std::sqrt(k2 * B(t) / (2 * k3)); };
+    for (double guess : {0.0, -1e-25}) {
+        SCOPED_TRACE(guess);
+        DirectRun run;
+        ASSERT_TRUE(run.km.Build({{"A = B", k1}, {"B = R", k2}, {"R + R = D", k3}}));
+        run.km.SetInitial("A", a0);
+        run.km.SetInitial("R", guess);
+        run.km.SetSteady("R");
+        ExpectRows(run, Steps(0, 3000, 100),
+                   {{"A", A}, {"B", B}, {"R", R}, {"D", [=](double t) {
+                         return (a0 - A(t) - B(t)) / 2;
+                     }}},
+                   1e-5, 1e-3 * R(3000));
+    }
+}
