@@ -272,6 +272,10 @@ int DaeIntegrator::TightenStart(double t0, const double* yy0, const double* yp0,
     // values found, Newton has little left to do at the tighter tolerance.
     if (IDAGetConsistentIC(memory, scratchY, scratchR) != IDA_SUCCESS)
         return IDA_SUCCESS;
+    // A start below zero beyond the loosened tolerance is refused by the
+    // caller however tightly it is searched again.
+    if (IDAGetConsistentIC(memory, yy, nullptr) == IDA_SUCCESS && AlgebraicBelowFloor())
+        return IDA_SUCCESS;
     const double* foundY = N_VGetArrayPointer(scratchY);
     const double* foundP = N_VGetArrayPointer(scratchR);
     auto searchFrom = [&](const double* y, const double* p) {

@@ -222,7 +222,9 @@ private:
     // consistent to that tolerance, at setLevel(1), (10), ... until one
     // succeeds with no algebraic component below minus its tolerance, or
     // setLevel returns LevelsExhausted. With none, restore() sets the
-    // loosened tolerance again and the start found there is made again.
+    // loosened tolerance again and the start found there is made again. A
+    // start below minus the loosened tolerance is left as it is, for the
+    // caller to refuse.
     // setLevel may return NothingLooser for a level that changes nothing.
     template <class SetLevel, class Restore>
     int TightenStart(double t0, const double* yy0, const double* yp0, double t1,
