@@ -8,6 +8,7 @@
 // steady species, by another integrator.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -19,7 +20,9 @@
 #include "direct_fixture.h"
 #include "expect_rows.h"
 #include "inverse_fixture.h"
+#include "model/exprcompiler.h"
 #include "solver/fitting.h"
+#include "solver/rhs.h"
 
 namespace {
 
@@ -105,19 +108,6 @@ TimeGrid HydrogenBromineGrid()
     return grid;
 }
 
-// The row of `run` at time t, which its grid holds.
-double ValueAt(const DirectRun& run, const char* name, double t)
-{
-    const size_t rows = run.solution->GetRowCount();
-    size_t lo = 0, hi = rows;
-    while (hi - lo > 1) {
-        const size_t mid = (lo + hi) / 2;
-        (run.solution->rows[mid].t <= t ? lo : hi) = mid;
-    }
-    EXPECT_EQ(run.solution->rows[lo].t, t) << name;
-    return run.Value(lo, name);
-}
-
 std::string Number(double x)
 {
     char text[32];
@@ -201,20 +191,69 @@ RadicalChain ThreeRadicalChain(double unit)
             {"R", "M", "P", "S", "N", "Q", "T", "L", "U", "D"}};
 }
 
-// The reduced system's run over `grid`; it must itself keep I on its
-// closed form.
-void RunReference(const RadicalChain& chain, DirectRun& ref, const TimeGrid& grid)
+// The reduced system integrated by CVODE at relative 1e-13, four decades
+// tighter than the program integrates: its own error lies far below the
+// checks. Its values at the times of a grid.
+class Reference
 {
-    chain.Build(ref);
-    for (const auto& root : chain.roots)
-        ref.km.SetAlgebraic(root.first, root.second.c_str());
-    ExpectRows(ref, grid, {{"I", [&chain](double t) { return chain.I(t); }}}, 1e-7, 0);
-}
+public:
+    Reference(const RadicalChain& chain, const TimeGrid& grid) { Integrate(chain, grid); }
+
+    // The value at time t, which the grid holds.
+    double At(const char* name, double t) const
+    {
+        const size_t i = size_t(std::lower_bound(times.begin(), times.end(), t) - times.begin());
+        EXPECT_TRUE(i < times.size() && times[i] == t) << name << " at " << t;
+        return i < times.size() ? rows[i][size_t(run.km.Index(name))] : NAN;
+    }
+
+private:
+    void Integrate(const RadicalChain& chain, TimeGrid grid)
+    {
+        chain.Build(run);
+        for (const auto& root : chain.roots)
+            run.km.SetAlgebraic(root.first, root.second.c_str());
+        SolverModel* m = run.km.MakeRecord();
+        ASSERT_TRUE(m);
+        std::vector<double> y(size_t(m->integratedCount));
+        for (int u = 0; u < m->integratedCount; ++u)
+            y[size_t(u)] = m->variables[ExprVarSpecies + m->speciesOfSlot[u]];
+        IntegratorSettings s;
+        s.rtol = 1e-13;
+        s.atol = 1e-35;
+        s.maxSteps = 10000000;
+        OdeIntegrator cvode;
+        const double t0 = grid.Next(true);
+        ASSERT_EQ(cvode.Init(OdeRhsAdapter, OdeJacobianAdapter, m, m->integratedCount, t0,
+                             y.data(), s),
+                  0);
+        Store(t0, m);
+        while (grid.HasMore()) {
+            const double tout = grid.Next(false);
+            double t = t0;
+            ASSERT_EQ(cvode.Advance(tout, &t), 0) << tout;
+            ModelSetState(t, cvode.State(), m);
+            Store(t, m);
+        }
+        for (size_t i = 0; i < times.size(); ++i)
+            EXPECT_NEAR(At("I", times[i]), chain.I(times[i]), 1e-11 * chain.i0);
+    }
+
+    void Store(double t, const SolverModel* m)
+    {
+        times.push_back(t);
+        rows.emplace_back(m->variables + ExprVarSpecies,
+                          m->variables + ExprVarSpecies + m->speciesCount);
+    }
+
+    DirectRun run;
+    std::vector<double> times;
+    std::vector<std::vector<double>> rows;
+};
 
 // The steady run with `guess` typed (in molar units, times `unit`) against
-// the reduced run `ref` row by row and I in closed form, to `rel` with
-// `floor`.
-void ExpectLikeReference(const RadicalChain& chain, const DirectRun& ref, const TimeGrid& grid,
+// the reference row by row and I in closed form, to `rel` with `floor`.
+void ExpectLikeReference(const RadicalChain& chain, const Reference& ref, const TimeGrid& grid,
                          const Guess& guess, double unit, double rel, double floor)
 {
     DirectRun run;
@@ -222,7 +261,7 @@ void ExpectLikeReference(const RadicalChain& chain, const DirectRun& ref, const 
     SetSteady(run.km, chain.steady, guess, unit);
     std::vector<Truth> truths = {{"I", [&chain](double t) { return chain.I(t); }}};
     for (const char* name : chain.others)
-        truths.push_back({name, [&ref, name](double t) { return ValueAt(ref, name, t); }});
+        truths.push_back({name, [&ref, name](double t) { return ref.At(name, t); }});
     ExpectRows(run, grid, truths, rel, floor);
 }
 
@@ -278,22 +317,17 @@ TEST(SteadyTyped, HydrogenBromineFromTypedGuesses)
 // The radical S starts at exactly zero: from guesses near its later size
 // and far above it the run must start it there, on its positive root, and
 // follow the reduced system. S peaks at 4.2e-12; the floor is a millionth
-// of that, and once M is used up both runs hold S within 1e-18 of zero.
-// Where M has fallen to e^-6 of its start its relative error is
-// six times that of the integral of k2 R, and the two runs, each to a
-// relative tolerance of 1e-9, differ there by 3e-6.
+// of that, and once M is used up the run holds S within 1e-18 of zero.
 TEST(SteadyTyped, RadicalBornAtZeroFromTypedGuesses)
 {
     const RadicalChain chain = BornChain();
     const TimeGrid grid = Steps(0, 109000, 5);
-    DirectRun ref;
-    RunReference(chain, ref, grid);
-    ASSERT_TRUE(ref.solution);
+    const Reference ref(chain, grid);
     // 1e-6 and 1e-3 of the largest concentration, and a thousand times S's peak.
     const Guess guesses[] = {NoGuess, {{"S"}, 7.8e-13}, {{"S"}, 7.8e-10}, {{"S"}, 4e-9}};
     for (const Guess& guess : guesses) {
         SCOPED_TRACE(Describe(guess, 1));
-        ExpectLikeReference(chain, ref, grid, guess, 1, 1e-5, 4e-18);
+        ExpectLikeReference(chain, ref, grid, guess, 1, 1e-6, 4e-18);
     }
 }
 
@@ -316,9 +350,7 @@ TEST(SteadyTyped, ThreeRadicalsFromTypedGuesses)
     const Guess guesses[] = {NoGuess, {{"S", "T"}, 1e-9}, {{"S", "T"}, 1e-6}, {{"S", "T"}, 1e-7}};
     for (const auto& u : units) {
         const RadicalChain chain = ThreeRadicalChain(u.unit);
-        DirectRun ref;
-        RunReference(chain, ref, grid);
-        ASSERT_TRUE(ref.solution);
+        const Reference ref(chain, grid);
         for (const Guess& guess : guesses) {
             SCOPED_TRACE(Describe(guess, u.unit));
             ExpectLikeReference(chain, ref, grid, guess, u.unit, 1e-6, u.floor);
@@ -394,12 +426,10 @@ TEST(SteadyTyped, FitThroughHydrogenBromine)
 TEST(SteadyTyped, FitThroughTheRadicalBornAtZero)
 {
     const RadicalChain chain = BornChain();
-    DirectRun ref;
-    RunReference(chain, ref, Steps(0, 150, 5));
-    ASSERT_TRUE(ref.solution);
+    const Reference ref(chain, Steps(0, 150, 5));
     std::vector<std::pair<double, double>> data;
     for (double t : {10, 25, 50, 100, 150})
-        data.push_back({t, ValueAt(ref, "M", t)});
+        data.push_back({t, ref.At("M", t)});
     const double k3 = chain.lines[2].A;
     for (const Guess& guess : {NoGuess, Guess{{"S"}, 7.8e-13}, Guess{{"S"}, 4e-9}}) {
         SCOPED_TRACE(Describe(guess, 1));
