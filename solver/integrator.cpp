@@ -231,7 +231,8 @@ int DaeIntegrator::SearchConsistentStart(double t0, const double* yy0, const dou
                                          double t1, bool retryConvFail, double lastFactor,
                                          SetTolerance setTolerance, double* found)
 {
-    *found = 1.0;
+    if (found)
+        *found = 1.0;
     // The tolerances first: a level that changes none of them costs no call
     // to IDA. (IDAReInit keeps the tolerances it finds.)
     auto attempt = [&](double factor) {
@@ -256,7 +257,8 @@ int DaeIntegrator::SearchConsistentStart(double t0, const double* yy0, const dou
             break;
         if (next != NothingLooser) {
             r = next;
-            *found = factor;
+            if (found)
+                *found = factor;
         }
     }
     return r;
@@ -313,14 +315,14 @@ int DaeIntegrator::ConsistentStart(double t0, const double* yy0, const double* y
 {
     if (!(runTol > 0))
         runTol = absTol;
-    double factor = 1.0;
     const int r = SearchConsistentStart(
         t0, yy0, yp0, t1, false, IcRetryLastFactor,
         [&](double f) {
             scalarAtol = absTol * f;
             return IDASStolerances(memory, rtol, scalarAtol);
         },
-        &factor);
+        nullptr);
+    // The level the search succeeded at is the tolerance it left in force.
     const double loosened = scalarAtol;
     if (r != IDA_SUCCESS || !(loosened > runTol * SameLevel))
         return r;

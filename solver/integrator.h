@@ -212,7 +212,7 @@ private:
     // retryConvFail), the same with setTolerance(10), (100), ... up to
     // lastFactor, until it succeeds or setTolerance has nothing looser to
     // set.
-    // The factor that succeeded goes to *found.
+    // The factor that succeeded goes to *found, unless found is null.
     template <class SetTolerance>
     int SearchConsistentStart(double t0, const double* yy0, const double* yp0, double t1,
                               bool retryConvFail, double lastFactor, SetTolerance setTolerance,
